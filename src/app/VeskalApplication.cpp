@@ -1,0 +1,14 @@
+#include "VeskalApplication.h"
+
+#include "model/ExceptionHandler.h"
+
+VeskalApplication::VeskalApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VeskalApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ExceptionHandler::handleCurrent();
+        return false;
+    }
+}

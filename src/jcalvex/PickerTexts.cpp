@@ -1,0 +1,6 @@
+#include "PickerTexts.h"
+
+const Nls& PickerTexts::nls() {
+    static const Nls texts = Nls::load(QStringLiteral(":/jcalvexpicker.properties"));
+    return texts;
+}

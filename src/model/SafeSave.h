@@ -1,0 +1,33 @@
+#pragma once
+// Replaces a stored file without ever risking both copies: the new document is written and
+// synced to a temporary file beside the target first, the previous target is copied to the
+// backup, and only then is the temporary file renamed over the target. A crash or a full disk
+// at any point leaves either the old or the new target, and the backup is copied, not moved,
+// so it also works when the backup lives on another volume than the target.
+#include "FileOps.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class SafeSave {
+public:
+    struct Result {
+        // Why the backup could not be refreshed; the caller logs it. The save itself is done.
+        std::optional<QString> backupProblem;
+    };
+
+    // Throws IoFailure when the new document cannot be written or put in place; the target
+    // and the backup are then untouched and no temporary file is left. With no previous
+    // target, no backup is left either (a stale one is deleted).
+    static Result save(const QString& target, const QString& backup, const QByteArray& bytes);
+    static Result save(const QString& target, const QString& backup, const QByteArray& bytes, FileOps& ops);
+
+    // Copies a file through a temporary file beside `to` and a rename, so `to` is either
+    // its old self or a complete copy. Throws IoFailure.
+    static void copyFile(const QString& from, const QString& to, FileOps& ops = FileOps::system());
+
+private:
+    // Writes bytes to a new synced and closed temporary file beside nearPath; returns its path.
+    static QString writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops);
+};

@@ -1,0 +1,64 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testsupport {
+
+bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > deadline.count())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+EnvGuard::EnvGuard(const char* name, std::optional<QByteArray> value) : _name(name) {
+    if (qEnvironmentVariableIsSet(name))
+        _old = qgetenv(name);
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+EnvGuard::~EnvGuard() {
+    if (_old)
+        qputenv(_name.constData(), *_old);
+    else
+        qunsetenv(_name.constData());
+}
+
+TempHome::TempHome()
+    : _home("HOME", _dir.path().toUtf8()), _tmp("TMPDIR", (_dir.path() + "/tmp").toUtf8()) {
+    QDir(_dir.path()).mkpath("tmp");
+}
+
+QString TempHome::userDir() const { return _dir.path() + "/.orbinet/veskal"; }
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    f.write(bytes);
+}
+
+} // namespace testsupport

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers shared by the tests: deadline waits, temporary directories, environment guards.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+// Waits until pred() holds, processing Qt events meanwhile; false when the deadline passes.
+bool waitUntil(const std::function<bool()>& pred,
+               std::chrono::milliseconds deadline = std::chrono::milliseconds(5000));
+
+// Sets an environment variable for the lifetime of the guard (unset when value is empty optional).
+class EnvGuard {
+public:
+    EnvGuard(const char* name, std::optional<QByteArray> value);
+    ~EnvGuard();
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    QByteArray _name;
+    std::optional<QByteArray> _old;
+};
+
+// A fresh temporary directory used as HOME (and TMPDIR) for one test.
+class TempHome {
+public:
+    TempHome();
+    QString path() const { return _dir.path(); }
+    QString file(const QString& relative) const { return _dir.filePath(relative); }
+    // The per-user directory the program uses under this home.
+    QString userDir() const;
+
+private:
+    QTemporaryDir _dir;
+    EnvGuard _home;
+    EnvGuard _tmp;
+};
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testsupport

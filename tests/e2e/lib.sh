@@ -1,0 +1,86 @@
+# Helpers for the end-to-end tests of the real program. Each test gets its own home and
+# temporary directory (so its own settings, data and lock file).
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  if [ -n "${VESKAL_E2E_REQUIRED:-}" ]; then
+    echo "FAIL: no display"
+    exit 1
+  fi
+  echo "skipped: no display (run through scripts/test)"
+  exit 77
+fi
+
+E2E_DIR="$(mktemp -d /tmp/veskal-e2e.XXXXXX)"
+export HOME="$E2E_DIR/home" TMPDIR="$E2E_DIR/tmp"
+mkdir -p "$HOME" "$TMPDIR"
+unset QT_QPA_PLATFORM
+USER_DIR="$HOME/.orbinet/veskal"
+LOCK_FILE="$TMPDIR/veskallock.mtx"
+E2E_PIDS=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  local f
+  for f in "$E2E_DIR"/veskal-*.log; do
+    [ -f "$f" ] && { echo "--- $f"; cat "$f"; }
+  done
+  exit 1
+}
+
+# start_veskal NAME: starts the program in the background; its PID goes to $LAST_PID.
+start_veskal() {
+  "$VESKAL_BIN" "$@" >"$E2E_DIR/veskal-$RANDOM.log" 2>&1 &
+  LAST_PID=$!
+  E2E_PIDS+=("$LAST_PID")
+}
+
+# wait_until SECONDS COMMAND...: polls until the command succeeds or the deadline passes.
+wait_until() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    [ "$(date +%s%N)" -gt "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# window_of PID: the id of a visible window of that process.
+window_of() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+}
+
+# has_ended PID: the process is gone or a zombie waiting to be reaped.
+has_ended() {
+  local state
+  state=$(awk '{print $3}' /proc/"$1"/stat 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# wait_exit PID SECONDS: waits for the process to end; its exit status goes to $EXIT_STATUS.
+# Fails when it has not ended by the deadline.
+wait_exit() {
+  wait_until "$2" has_ended "$1" || return 1
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
+}
+
+# thread_names PID: the OS names of the process's threads, one per line.
+thread_names() {
+  cat /proc/"$1"/task/*/comm 2>/dev/null
+}
+
+# press KEY on window WIN (focus first; there is no window manager).
+press() {
+  xdotool windowfocus --sync "$2" 2>/dev/null || true
+  xdotool key --clearmodifiers "$1"
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Killing the program (SIGTERM, as at logout) runs the orderly shut-down: the settings are
+# saved with the backup rotated, the lock file is deleted, and a stale lock file left by a
+# killed copy does not block the next start. A quit during the boot pause starts no worker.
+source "$VESKAL_E2E_LIB"
+
+echo "stale" >"$LOCK_FILE"
+start_veskal
+pid=$LAST_PID
+wait_until 10 window_of "$pid" || fail "window not shown"
+wait_until 5 test -f "$USER_DIR/veskal-options.xml" || fail "settings not written at start"
+thread_names "$pid" | grep -q '^Boot Pause Thre' || fail "no boot pause thread: $(thread_names "$pid" | tr '\n' ,)"
+thread_names "$pid" | grep -q '^Autosave' && fail "a worker started during the boot pause"
+started=$(stat -c %Y "$USER_DIR/veskal-options.xml")
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+[ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
+[ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
+[ -f "$USER_DIR/veskal-options-backup.xml" ] || fail "no settings backup after the exit save"
+grep -q '<__windowVisible>0</__windowVisible>' "$USER_DIR/veskal-options.xml" || fail "visible window not recorded"
+[ -f "$USER_DIR/veskal-log.txt" ] || fail "no log file"
+
+# SIGINT and SIGHUP end it the same way.
+for sig in INT HUP; do
+  start_veskal
+  pid=$LAST_PID
+  wait_until 10 window_of "$pid" || fail "window not shown"
+  kill -"$sig" "$pid"
+  wait_exit "$pid" 10 || fail "did not end on SIG$sig"
+  [ ! -e "$LOCK_FILE" ] || fail "lock file left behind after SIG$sig"
+done
+echo "ok"

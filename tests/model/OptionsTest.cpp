@@ -1,0 +1,298 @@
+#include "model/ExceptionHandler.h"
+#include "model/Options.h"
+#include "utils/core/Failure.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+const QByteArray DEFAULT_1024 = "<Options>\n"
+                                "  <__alarmEnabled>true</__alarmEnabled>\n"
+                                "  <__alarmSoundDuration>60</__alarmSoundDuration>\n"
+                                "  <__alarmSoundRepeatDelay>600</__alarmSoundRepeatDelay>\n"
+                                "  <__centerTitle>false</__centerTitle>\n"
+                                "  <__frameBounds>\n"
+                                "    <height>400</height>\n"
+                                "    <width>260</width>\n"
+                                "    <x>382</x>\n"
+                                "    <y>184</y>\n"
+                                "  </__frameBounds>\n"
+                                "  <__ignoreDeleteConfirm>false</__ignoreDeleteConfirm>\n"
+                                "  <__snoozeDelay>900</__snoozeDelay>\n"
+                                "  <__trayInform>true</__trayInform>\n"
+                                "  <__windowState>0</__windowState>\n"
+                                "  <__windowVisible>0</__windowVisible>\n"
+                                "</Options>";
+
+const QByteArray FULL = "<Options>\n"
+                        "  <__alarmEnabled>false</__alarmEnabled>\n"
+                        "  <__alarmFile>file:/home/pat/veskal-files/bell.wav</__alarmFile>\n"
+                        "  <__alarmSoundDuration>0</__alarmSoundDuration>\n"
+                        "  <__alarmSoundRepeatDelay>300</__alarmSoundRepeatDelay>\n"
+                        "  <__centerTitle>true</__centerTitle>\n"
+                        "  <__dataDirectory>/home/pat/veskal-files</__dataDirectory>\n"
+                        "  <__frameBounds>\n"
+                        "    <height>512</height>\n"
+                        "    <width>300</width>\n"
+                        "    <x>-4</x>\n"
+                        "    <y>20</y>\n"
+                        "  </__frameBounds>\n"
+                        "  <__ignoreDeleteConfirm>true</__ignoreDeleteConfirm>\n"
+                        "  <__printHeaderFont>\n"
+                        "    <__name>Serif</__name>\n"
+                        "    <__size>14</__size>\n"
+                        "    <__style>1</__style>\n"
+                        "  </__printHeaderFont>\n"
+                        "  <__printSummaryFont>\n"
+                        "    <__size>12</__size>\n"
+                        "    <__style>3</__style>\n"
+                        "  </__printSummaryFont>\n"
+                        "  <__printTextFont>\n"
+                        "    <__name>Monospaced</__name>\n"
+                        "    <__size>10</__size>\n"
+                        "    <__style>0</__style>\n"
+                        "  </__printTextFont>\n"
+                        "  <__printTitle>Ann&apos;s &quot;Work&quot; &amp; Home &lt;2025&gt;</__printTitle>\n"
+                        "  <__snoozeDelay>3600</__snoozeDelay>\n"
+                        "  <__trayInform>false</__trayInform>\n"
+                        "  <__windowState>1</__windowState>\n"
+                        "  <__windowVisible>1</__windowVisible>\n"
+                        "</Options>";
+
+const QByteArray GOOD_BACKUP = "<Options><__snoozeDelay>77</__snoozeDelay></Options>";
+const QByteArray MALFORMED = "<Options><__snoozeDelay>5</Options>";
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Options::resetForTests();
+        ExceptionHandler::resetForTests();
+        ExceptionHandler::setPresenter([this](const QString&, const QString&) { ++boxes; });
+        QDir().mkpath(home.userDir());
+    }
+    void TearDown() override {
+        ExceptionHandler::closeLog();
+        ExceptionHandler::resetForTests();
+        ExceptionHandler::setPresenter(nullptr);
+        Options::resetForTests();
+    }
+    QString main() const { return home.userDir() + "/veskal-options.xml"; }
+    QString backup() const { return home.userDir() + "/veskal-options-backup.xml"; }
+    int logLines() const {
+        const QString path = home.userDir() + "/veskal-log.txt";
+        if (!QFileInfo::exists(path))
+            return 0;
+        return testsupport::readFile(path).count('\n');
+    }
+    QStringList keptCopies() const {
+        return QDir(home.userDir()).entryList({"veskal-options-unreadable-*.xml"}, QDir::Files);
+    }
+
+    testsupport::TempHome home;
+    int boxes = 0;
+};
+
+} // namespace
+
+TEST_F(OptionsTest, DefaultFileIsByteExact) {
+    const Options options(QSize(1024, 768));
+    EXPECT_EQ(options.snapshot().toXml(), DEFAULT_1024);
+}
+
+TEST_F(OptionsTest, DefaultBoundsAreCentred) {
+    EXPECT_EQ(Options(QSize(1024, 768)).getDefaultFrameBounds(), (FrameBounds{382, 184, 260, 400}));
+    EXPECT_EQ(Options(QSize(1023, 768)).getDefaultFrameBounds().x, 381);
+}
+
+TEST_F(OptionsTest, FullFileLoadsEveryFieldAndSavesBackIdentically) {
+    const OptionsData d = OptionsData::fromXml(FULL, QSize(1024, 768));
+    EXPECT_FALSE(d._alarmEnabled);
+    EXPECT_EQ(d._alarmFile, "file:/home/pat/veskal-files/bell.wav");
+    EXPECT_EQ(d._alarmSoundDuration, 0);
+    EXPECT_EQ(d._alarmSoundRepeatDelay, 300);
+    EXPECT_TRUE(d._centerTitle);
+    EXPECT_EQ(d._dataDirectory, "/home/pat/veskal-files");
+    EXPECT_EQ(d._frameBounds, (FrameBounds{-4, 20, 300, 512}));
+    EXPECT_TRUE(d._ignoreDeleteConfirm);
+    EXPECT_EQ(d._printHeaderFont, LightweightFont(QString("Serif"), 14, 1));
+    EXPECT_EQ(d._printSummaryFont, LightweightFont(std::nullopt, 12, 3));
+    EXPECT_EQ(d._printTextFont, LightweightFont(QString("Monospaced"), 10, 0));
+    EXPECT_EQ(d._printTitle, "Ann's \"Work\" & Home <2025>");
+    EXPECT_EQ(d._snoozeDelay, 3600);
+    EXPECT_FALSE(d._trayInform);
+    EXPECT_EQ(d._windowState, 1);
+    EXPECT_EQ(d._windowVisible, 1);
+    EXPECT_EQ(d.toXml(), FULL);
+}
+
+TEST_F(OptionsTest, MissingElementsKeepDefaultsAndNestedObjectsStartAtZero) {
+    for (const QByteArray& doc : {QByteArray("<Options/>"), QByteArray("<Options></Options>")}) {
+        EXPECT_EQ(OptionsData::fromXml(doc, QSize(1024, 768)).toXml(), DEFAULT_1024) << doc.constData();
+    }
+    const OptionsData partial =
+        OptionsData::fromXml("<Options><__frameBounds><x>5</x></__frameBounds></Options>", QSize(1024, 768));
+    EXPECT_EQ(partial._frameBounds, (FrameBounds{5, 0, 0, 0}));
+}
+
+TEST_F(OptionsTest, WindowVisibilityIsStoredInverted) {
+    Options options(QSize(1024, 768));
+    options.setWindowVisible(false);
+    EXPECT_TRUE(options.snapshot().toXml().contains("<__windowVisible>1</__windowVisible>"));
+    for (auto [value, visible] : {std::pair{0, true}, {1, false}, {7, false}}) {
+        const QByteArray doc = "<Options><__windowVisible>" + QByteArray::number(value) + "</__windowVisible></Options>";
+        EXPECT_EQ(Options(OptionsData::fromXml(doc, QSize(1024, 768))).isWindowVisible(), visible) << value;
+    }
+}
+
+TEST_F(OptionsTest, PrintTitleNoneAndEmptyDiffer) {
+    Options options(QSize(1024, 768));
+    options.setPrintTitle(QString());
+    const QByteArray withEmpty = options.snapshot().toXml();
+    EXPECT_TRUE(withEmpty.contains("<__printTitle></__printTitle>"));
+    EXPECT_EQ(OptionsData::fromXml(withEmpty, QSize(1024, 768))._printTitle, QString(""));
+    options.setPrintTitle(std::nullopt);
+    EXPECT_FALSE(options.snapshot().toXml().contains("__printTitle"));
+}
+
+TEST_F(OptionsTest, SaveRotatesTheBackup) {
+    Options options(QSize(1024, 768));
+    options.save();
+    EXPECT_FALSE(QFileInfo::exists(backup())) << "no previous file, no backup";
+    const QByteArray first = testsupport::readFile(main());
+    options.setSnoozeDelay(60);
+    options.save();
+    EXPECT_EQ(testsupport::readFile(backup()), first);
+    options.save();
+    EXPECT_EQ(testsupport::readFile(backup()), testsupport::readFile(main()));
+}
+
+TEST_F(OptionsTest, SaveFailureIsReportedAndLosesNothing) {
+    Options options(QSize(1024, 768));
+    options.save();
+    const QByteArray before = testsupport::readFile(main());
+    // A directory in the way of the temporary file's folder: make the folder unusable.
+    const QString dir = home.userDir();
+    QDir(dir).rename("veskal-options.xml", "keep.xml");
+    QDir(dir).mkdir("veskal-options.xml");
+    options.setSnoozeDelay(1);
+    options.save();
+    EXPECT_EQ(boxes, 1);
+    QDir(dir).rmdir("veskal-options.xml");
+    EXPECT_EQ(testsupport::readFile(dir + "/keep.xml"), before);
+}
+
+TEST_F(OptionsTest, LoadFallbackTable) {
+    enum Main { MainMissing, MainMalformed, MainWrongRoot, MainUnknown, MainUnreadable };
+    enum Backup { BackupMissing, BackupGood, BackupMalformed, BackupUnreadable };
+    struct Case {
+        Main main;
+        Backup backup;
+        bool throws;
+        int snooze;
+        bool flag;
+        int logLines;
+        int boxes;
+        int kept;
+    };
+    const std::vector<Case> cases = {
+        {MainMissing, BackupGood, false, 900, false, 0, 0, 0},
+        {MainMalformed, BackupGood, false, 77, true, 2, 0, 1},
+        {MainWrongRoot, BackupGood, false, 77, true, 2, 0, 1},
+        {MainUnknown, BackupGood, false, 77, true, 2, 0, 1},
+        {MainMalformed, BackupMissing, false, 900, false, 2, 0, 1},
+        {MainMalformed, BackupUnreadable, false, 900, false, 3, 1, 1},
+        {MainMalformed, BackupMalformed, true, 0, false, 2, 0, 1},
+        {MainUnreadable, BackupGood, false, 77, true, 1, 0, 0},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        QDir(home.userDir()).removeRecursively();
+        QDir().mkpath(home.userDir());
+        ExceptionHandler::resetForTests();
+        Options::resetForTests();
+        boxes = 0;
+        switch (c.main) {
+        case MainMissing: break;
+        case MainMalformed: testsupport::writeFile(main(), MALFORMED); break;
+        case MainWrongRoot: testsupport::writeFile(main(), "<Settings/>"); break;
+        case MainUnknown: testsupport::writeFile(main(), "<Options><__colour>1</__colour></Options>"); break;
+        case MainUnreadable: QDir().mkpath(main()); break;
+        }
+        switch (c.backup) {
+        case BackupMissing: break;
+        case BackupGood: testsupport::writeFile(backup(), GOOD_BACKUP); break;
+        case BackupMalformed: testsupport::writeFile(backup(), MALFORMED); break;
+        case BackupUnreadable: QDir().mkpath(backup()); break;
+        }
+        if (c.throws) {
+            EXPECT_THROW(Options::loadOptions(), LoadFailure);
+            EXPECT_EQ(testsupport::readFile(main()), MALFORMED);
+            EXPECT_EQ(testsupport::readFile(backup()), MALFORMED);
+        } else {
+            const auto options = Options::loadOptions();
+            EXPECT_EQ(options->getSnoozeDelay(), c.snooze);
+        }
+        EXPECT_EQ(Options::hasToLoadFromBackup(), c.flag);
+        EXPECT_EQ(logLines(), c.logLines);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(keptCopies().size(), c.kept);
+    }
+}
+
+TEST_F(OptionsTest, KeptCopyHoldsTheUnreadableFile) {
+    testsupport::writeFile(main(), MALFORMED);
+    auto options = Options::loadOptions();
+    options->save();
+    options->save();
+    const QStringList kept = keptCopies();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/" + kept[0]), MALFORMED);
+}
+
+TEST_F(OptionsTest, ConcurrentSavesAndSettersLeaveLoadableFiles) {
+    Options options(QSize(1024, 768));
+    std::atomic<bool> done{false};
+    std::thread setter([&] {
+        for (int i = 0; !done; ++i) {
+            options.setSnoozeDelay(i);
+            options.setPrintTitle(QString(i % 50, 'a'));
+        }
+    });
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 2; ++t)
+        savers.emplace_back([&] {
+            for (int i = 0; i < 30; ++i)
+                options.save();
+        });
+    for (auto& s : savers)
+        s.join();
+    done = true;
+    setter.join();
+    EXPECT_NO_THROW(OptionsData::fromXml(testsupport::readFile(main()), QSize(1024, 768)));
+    EXPECT_NO_THROW(OptionsData::fromXml(testsupport::readFile(backup()), QSize(1024, 768)));
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST(LightweightFont, StyleAndNameRules) {
+    struct Case {
+        int style;
+        bool bold;
+        bool italic;
+    };
+    for (const Case c : {Case{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}, {4, false, false},
+                         {5, false, false}, {-1, false, false}}) {
+        const QFont f = LightweightFont(QString("Serif"), 11, c.style).getFont();
+        EXPECT_EQ(f.bold(), c.bold) << c.style;
+        EXPECT_EQ(f.italic(), c.italic) << c.style;
+        EXPECT_EQ(f.pointSize(), 11);
+    }
+    EXPECT_EQ(LightweightFont(std::nullopt, 10, 0).getFont().styleHint(), QFont::SansSerif);
+    const LightweightFont copied(LightweightFont(QString("Monospaced"), 9, 3).getFont());
+    EXPECT_EQ(copied.size(), 9);
+    EXPECT_EQ(copied.style(), 3);
+}

@@ -1,0 +1,287 @@
+#include "model/SafeSave.h"
+#include "utils/core/Failure.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// Stands for the process dying in the middle of a step: nothing after it runs, no clean-up.
+struct Crash {};
+
+// The real file system, with a log of every call and one chosen call made to fail or crash.
+class ScriptedOps : public FileOps {
+public:
+    enum class Mode { Fail, Crash };
+    int failAt = -1;
+    Mode mode = Mode::Fail;
+    QStringList calls;
+
+    TempFile createTemp(const QString& nearPath) override {
+        step("createTemp " + name(nearPath));
+        return FileOps::createTemp(nearPath);
+    }
+    void write(const TempFile& f, const QByteArray& bytes) override {
+        step("write " + name(f.path));
+        FileOps::write(f, bytes);
+    }
+    void sync(const TempFile& f) override {
+        step("sync " + name(f.path));
+        FileOps::sync(f);
+    }
+    void close(TempFile& f) override {
+        step("close " + name(f.path));
+        FileOps::close(f);
+    }
+    QByteArray readAll(const QString& path) override {
+        step("readAll " + name(path));
+        return FileOps::readAll(path);
+    }
+    void rename(const QString& from, const QString& to) override {
+        step("rename " + name(from) + " " + name(to));
+        FileOps::rename(from, to);
+    }
+    void remove(const QString& path) override {
+        step("remove " + name(path));
+        FileOps::remove(path);
+    }
+    bool exists(const QString& path) override {
+        step("exists " + name(path));
+        return FileOps::exists(path);
+    }
+    void syncDirectory(const QString& directory) override {
+        step("syncDirectory");
+        FileOps::syncDirectory(directory);
+    }
+
+private:
+    // Temporary files show as "tmp(<file they stand in for>)", folders as their last part.
+    static QString name(const QString& path) {
+        const QFileInfo info(path);
+        const QString file = info.fileName();
+        const qsizetype mark = file.indexOf(".tmp-");
+        const QString shown = mark > 0 ? "tmp(" + file.mid(1, mark - 1) + ")" : file;
+        return info.dir().dirName() + "/" + shown;
+    }
+    void step(const QString& call) {
+        calls << call;
+        if (calls.size() - 1 == failAt) {
+            if (mode == Mode::Crash)
+                throw Crash{};
+            throw IoFailure("injected failure at " + call);
+        }
+    }
+};
+
+class SafeSaveTest : public ::testing::Test {
+protected:
+    QTemporaryDir _dir;
+    QString path(const QString& name) const { return _dir.filePath(name); }
+    QString main() const { return path("main.xml"); }
+    QString backup() const { return path("backup.xml"); }
+    QStringList entries() const {
+        return QDir(_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    std::optional<QByteArray> content(const QString& p) const {
+        if (!QFileInfo(p).isFile())
+            return std::nullopt;
+        return readFile(p);
+    }
+};
+
+TEST_F(SafeSaveTest, WritesThroughSyncedTemporaryAndCopiesTheBackup) {
+    writeFile(main(), "old");
+    writeFile(backup(), "older");
+    ScriptedOps ops;
+    const auto result = SafeSave::save(main(), backup(), "new", ops);
+    EXPECT_FALSE(result.backupProblem);
+    EXPECT_EQ(readFile(main()), "new");
+    EXPECT_EQ(readFile(backup()), "old");
+    EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
+    const QString d = QDir(_dir.path()).dirName() + "/";
+    const QString t = d + "tmp(main.xml)", b = d + "tmp(backup.xml)";
+    EXPECT_EQ(ops.calls, QStringList({"createTemp " + d + "main.xml", "write " + t, "sync " + t, "close " + t,
+                                      "exists " + d + "main.xml", "readAll " + d + "main.xml",
+                                      "createTemp " + d + "backup.xml", "write " + b, "sync " + b, "close " + b,
+                                      "rename " + b + " " + d + "backup.xml", "syncDirectory",
+                                      "rename " + t + " " + d + "main.xml", "syncDirectory"}));
+}
+
+TEST_F(SafeSaveTest, WithoutPreviousFileNoBackupIsLeft) {
+    SafeSave::save(main(), backup(), "first");
+    EXPECT_EQ(entries(), QStringList({"main.xml"}));
+
+    writeFile(backup(), "stale");
+    QFile::remove(main());
+    const auto result = SafeSave::save(main(), backup(), "again");
+    EXPECT_FALSE(result.backupProblem);
+    EXPECT_EQ(entries(), QStringList({"main.xml"}));
+    EXPECT_EQ(readFile(main()), "again");
+}
+
+TEST_F(SafeSaveTest, TwoSavesLeaveEqualFiles) {
+    SafeSave::save(main(), backup(), "same");
+    SafeSave::save(main(), backup(), "same");
+    EXPECT_EQ(readFile(main()), "same");
+    EXPECT_EQ(readFile(backup()), "same");
+}
+
+// Whatever single step fails, nothing is lost: either the save is reported as failed with the
+// file untouched, or it is done and the backup holds the old file (or, when only the backup
+// copy failed, its previous content, with the problem reported).
+TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
+    ScriptedOps probe;
+    writeFile(main(), "old");
+    writeFile(backup(), "older");
+    SafeSave::save(main(), backup(), "new", probe);
+    const int steps = int(probe.calls.size());
+
+    for (int i = 0; i < steps; ++i) {
+        SCOPED_TRACE(probe.calls[i].toStdString());
+        writeFile(main(), "old");
+        writeFile(backup(), "older");
+        ScriptedOps ops;
+        ops.failAt = i;
+        const QString call = probe.calls[i];
+        const QString mainTemp = QDir(_dir.path()).dirName() + "/tmp(main.xml)";
+        try {
+            const auto result = SafeSave::save(main(), backup(), "new", ops);
+            EXPECT_EQ(readFile(main()), "new");
+            if (result.backupProblem) {
+                EXPECT_EQ(readFile(backup()), "older");
+                EXPECT_TRUE(result.backupProblem->contains("injected")) << result.backupProblem->toStdString();
+            } else {
+                EXPECT_EQ(readFile(backup()), "old");
+                EXPECT_TRUE(call.startsWith("syncDirectory")) << "only a folder sync may fail unseen";
+            }
+        } catch (const IoFailure& f) {
+            EXPECT_TRUE(f.message()->contains("injected"));
+            EXPECT_EQ(readFile(main()), "old");
+            // Only the last step, putting the new file in place, comes after the backup copy.
+            const bool last = call.startsWith("rename " + mainTemp);
+            EXPECT_EQ(readFile(backup()), last ? "old" : "older");
+            EXPECT_TRUE(call.contains(mainTemp) || call == "createTemp " + QDir(_dir.path()).dirName() + "/main.xml"
+                        || call.startsWith("exists"))
+                << "the backup copy must not fail the save";
+        }
+        EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"})) << "no temporary file left";
+    }
+}
+
+// The process dying at any step leaves complete files: the main file old or new, the backup
+// its previous content or the old main file.
+TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesCompleteFiles) {
+    ScriptedOps probe;
+    writeFile(main(), "old");
+    SafeSave::save(main(), backup(), "old", probe);
+    const int steps = int(probe.calls.size());
+    for (int i = 0; i < steps; ++i) {
+        for (const QString& e : entries())
+            QFile::remove(path(e));
+        writeFile(main(), "old");
+        writeFile(backup(), "older");
+        ScriptedOps ops;
+        ops.failAt = i;
+        ops.mode = ScriptedOps::Mode::Crash;
+        EXPECT_THROW(SafeSave::save(main(), backup(), "new", ops), Crash);
+        const auto m = content(main());
+        const auto b = content(backup());
+        EXPECT_TRUE(m == QByteArray("old") || m == QByteArray("new")) << i;
+        EXPECT_TRUE(b == QByteArray("older") || b == QByteArray("old")) << i;
+        EXPECT_FALSE(m == QByteArray("new") && b == QByteArray("older")) << "new file in place before the backup";
+    }
+}
+
+TEST_F(SafeSaveTest, FailedSaveWithoutPreviousFileKeepsTheBackup) {
+    writeFile(backup(), "older");
+    // Without a main file the steps are: createTemp, write, sync, close, exists, rename, ...
+    for (const auto& [failAt, step] : {std::pair{1, "write"}, std::pair{5, "rename"}}) {
+        ScriptedOps ops;
+        ops.failAt = failAt;
+        EXPECT_THROW(SafeSave::save(main(), backup(), "new", ops), IoFailure) << step;
+        ASSERT_GT(ops.calls.size(), failAt);
+        EXPECT_TRUE(ops.calls[failAt].startsWith(step)) << ops.calls[failAt].toStdString();
+        EXPECT_EQ(entries(), QStringList({"backup.xml"}));
+        EXPECT_EQ(readFile(backup()), "older");
+    }
+}
+
+// Real failures, no seam: a folder where a file belongs. (Tests run as root, so permissions
+// cannot make a file unwritable.)
+TEST_F(SafeSaveTest, FolderInPlaceOfTheFile) {
+    QDir(_dir.path()).mkdir("main.xml");
+    writeFile(backup(), "older");
+    EXPECT_THROW(SafeSave::save(main(), backup(), "new"), IoFailure);
+    EXPECT_TRUE(QFileInfo(main()).isDir());
+    EXPECT_EQ(readFile(backup()), "older");
+    EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
+
+    QDir(_dir.path()).rmdir("main.xml");
+    QFile::remove(backup());
+    writeFile(main(), "old");
+    QDir(_dir.path()).mkdir("backup.xml");
+    const auto result = SafeSave::save(main(), backup(), "new");
+    ASSERT_TRUE(result.backupProblem);
+    EXPECT_TRUE(result.backupProblem->contains("backup.xml")) << result.backupProblem->toStdString();
+    EXPECT_EQ(readFile(main()), "new");
+    EXPECT_TRUE(QFileInfo(backup()).isDir());
+    EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
+}
+
+TEST_F(SafeSaveTest, MissingFolderFails) {
+    EXPECT_THROW(SafeSave::save(path("no/main.xml"), backup(), "new"), IoFailure);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+// The backup may live on another volume than the file (a chosen data folder): it is made by
+// copying into its own folder, never by moving the file across folders.
+TEST_F(SafeSaveTest, BackupInAnotherFolderIsCopied) {
+    // /dev/shm is another file system than the build tree, where there is one.
+    auto other = QDir("/dev/shm").exists() ? std::make_unique<QTemporaryDir>("/dev/shm/veskal-test-XXXXXX")
+                                           : std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(other->isValid());
+    const QString farBackup = other->filePath("backup.xml");
+    writeFile(main(), "old");
+    ScriptedOps ops;
+    const auto result = SafeSave::save(main(), farBackup, "new", ops);
+    EXPECT_FALSE(result.backupProblem);
+    EXPECT_EQ(readFile(main()), "new");
+    EXPECT_EQ(readFile(farBackup), "old");
+    for (const QString& call : ops.calls) {
+        if (call.startsWith("rename ")) {
+            const QStringList parts = call.split(' ');
+            EXPECT_EQ(parts[1].section('/', 0, 0), parts[2].section('/', 0, 0)) << call.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(other->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"backup.xml"}));
+}
+
+TEST_F(SafeSaveTest, NewFileGetsTheUsualMode) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    SafeSave::save(main(), backup(), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(main()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(SafeSaveTest, CopyFileReplacesTheCopyWhole) {
+    writeFile(main(), "content");
+    writeFile(path("copy.xml"), "previous");
+    SafeSave::copyFile(main(), path("copy.xml"));
+    EXPECT_EQ(readFile(path("copy.xml")), "content");
+    EXPECT_THROW(SafeSave::copyFile(path("missing.xml"), path("copy.xml")), IoFailure);
+    EXPECT_EQ(readFile(path("copy.xml")), "content");
+    EXPECT_EQ(entries(), QStringList({"copy.xml", "main.xml"}));
+}
+
+} // namespace
