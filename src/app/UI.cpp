@@ -174,7 +174,10 @@ void UI::applyStoredBounds() {
     Options* options = _options.load();
     const FrameBounds bounds = checkBounds(options->getDefaultFrameBounds());
     options->setDefaultFrameBounds(bounds);
-    setGeometry(bounds.x, bounds.y, bounds.width, bounds.height);
+    // Position of the frame, size of the client area: the same kinds the window listeners store,
+    // so the window does not drift by its decorations at every start.
+    move(bounds.x, bounds.y);
+    resize(bounds.width, bounds.height);
     switch (options->getWindowState()) {
     case Options::WINDOWSTATE_MINIMIZED: setWindowState(Qt::WindowMinimized); break;
     case Options::WINDOWSTATE_MAXIMIZED: setWindowState(Qt::WindowMaximized); break;

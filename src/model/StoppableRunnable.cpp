@@ -19,7 +19,13 @@ bool StoppableRunnable::isStopped() const {
 
 bool StoppableRunnable::pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(_mutex);
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not see the steady-clock wait (pthread_cond_clockwait) re-take the
+    // lock and reports false races; its build waits on the system clock instead.
+    _cv.wait_until(lock, std::chrono::system_clock::now() + duration, [this] { return _stop || _woken; });
+#else
     _cv.wait_for(lock, duration, [this] { return _stop || _woken; });
+#endif
     _woken = false;
     return _stop;
 }

@@ -25,6 +25,10 @@ TEST(AppMutex, LockFileLivesInTheTemporaryDirectory) {
 }
 
 TEST(AppMutex, SecondHolderIsRefusedInAnyProcess) {
+#if defined(__SANITIZE_THREAD__)
+    // Starting a process from a ThreadSanitizer build upsets its bookkeeping for the rest of the run.
+    GTEST_SKIP() << "starts another process";
+#endif
     testsupport::TempHome home;
     AppMutex a;
     ASSERT_TRUE(a.tryLock());

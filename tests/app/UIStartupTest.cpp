@@ -100,7 +100,8 @@ TEST_F(UIStartupTest, BoundsAreMovedOntoTheScreenAndStored) {
     const FrameBounds stored = w.getOptions()->getDefaultFrameBounds();
     EXPECT_EQ(stored.x, free.right() + 1 - 260);
     EXPECT_EQ(stored.y, free.top());
-    EXPECT_EQ(w.geometry(), QRect(stored.x, stored.y, 260, 400));
+    EXPECT_EQ(w.pos(), QPoint(stored.x, stored.y));
+    EXPECT_EQ(w.size(), QSize(260, 400));
 }
 
 TEST_F(UIStartupTest, CheckBoundsAlignsOversizedWindowsWithTheRightAndBottomEdges) {

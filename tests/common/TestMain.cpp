@@ -13,3 +13,9 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     return RUN_ALL_TESTS();
 }
+
+// Under an X display the platform's D-Bus client keeps buffers until the process ends, which
+// LeakSanitizer would report for every test that shows a window.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}

@@ -23,11 +23,13 @@ public:
         char buffer[32] = {};
         pthread_getname_np(pthread_self(), buffer, sizeof buffer);
         osName = buffer;
+        named = true;
         while (!pause(_pauseTime))
             ++passes;
     }
     std::atomic<int> passes{0};
-    std::string osName;
+    std::string osName; // read once `named` is set
+    std::atomic<bool> named{false};
 
 private:
     std::chrono::milliseconds _pauseTime;
@@ -38,7 +40,7 @@ private:
 TEST(StoppableRunnable, StopEndsALongPauseAtOnce) {
     auto r = std::make_shared<CountingRunnable>(10min, QStringLiteral("Alarm Sound Thread"));
     ThreadGroup::start(r);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !r->osName.empty() || r->hasStarted(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return r->named.load(); }));
     r->stopThread();
     EXPECT_TRUE(testsupport::waitUntil([&] { return r->hasEnded(); }, 2s));
     EXPECT_EQ(r->passes, 0);

@@ -1,0 +1,324 @@
+#include "jtrellin/JTrellin.h"
+
+#include "jtrellin/TrellinConstants.h"
+#include "jtrellin/helpers/ComponentModelMappings.h"
+#include "jtrellin/helpers/ScrollUtil.h"
+#include "jtrellin/helpers/TrellinDndListener.h"
+#include "jtrellin/helpers/TrellinItemComponent.h"
+#include "jtrellin/helpers/TrellinLayout.h"
+#include "jtrellin/model/DefaultTrellinModel.h"
+#include "jtrellin/model/TrellinItem.h"
+#include "jtrellin/model/TrellinModel.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThread>
+#include <stdexcept>
+
+JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
+    : QWidget(parent), _animationStep(TrellinConstants::DEFAULT_ANIMATION_STEP),
+      _animationRate(TrellinConstants::DEFAULT_ANIMATION_RATE), _trellinDragArrangeEnabled(true) {
+    setBackgroundRole(QPalette::Base);
+    // The list paints its whole area itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    _mappings = std::make_unique<ComponentModelMappings>(this);
+    if (!model) {
+        _defaultModel = createDefaultTrellinModel();
+        model = _defaultModel.get();
+    }
+    setModel(model);
+    _trellinDndListener = std::make_unique<TrellinDndListener>(this, _mappings.get());
+    setAcceptDrops(true);
+    attachToViewport();
+}
+
+JTrellin::~JTrellin() {
+    if (_model)
+        _model->removeChangeListener(this);
+    _model = nullptr;
+    // The components go while the list is still whole: they use its drag handler.
+    _mappings->clear();
+    _defaultModel.reset();
+}
+
+void JTrellin::stateChanged(const TrellinChangeEvent&) { modelChanged(); }
+
+void JTrellin::setTrellinDragArrangeEnabled(bool enabled) { _trellinDragArrangeEnabled = enabled; }
+
+void JTrellin::setModel(TrellinModel* model) {
+    if (!model)
+        throw std::invalid_argument("Cannot set a null TrellinModel");
+    if (model == _model)
+        return;
+    if (_model)
+        _model->removeChangeListener(this);
+    _model = model;
+    _model->addChangeListener(this);
+    _model->setJTrellin(this);
+    _mappings->reset();
+    _layout = std::make_unique<TrellinLayout>(_model, _mappings.get());
+    modelChanged();
+}
+
+void JTrellin::modelDestroyed(TrellinModel* model) {
+    if (!_model || model != _model)
+        return;
+    // The model is half gone: ask it nothing, not even to drop this listener.
+    _mappings->clear();
+    _model = nullptr;
+    if (!_defaultModel)
+        _defaultModel = createDefaultTrellinModel();
+    setModel(_defaultModel.get());
+}
+
+void JTrellin::setDragInitiator(TrellinItem* item, QWidget* component) {
+    componentOf(item)->setDragInitiator(component);
+}
+
+void JTrellin::setDragInitiator(int index, QWidget* component) { setDragInitiator(getItemAt(index), component); }
+
+void JTrellin::setAnimationStep(int step) {
+    // A step below 1 would never finish a fold, leaving the list frozen and drags refused.
+    if (step < 1)
+        throw std::invalid_argument("The animation step must be at least 1 percent");
+    _animationStep = step;
+}
+
+void JTrellin::setAnimationRate(int rate) {
+    if (rate < 0)
+        throw std::invalid_argument("The animation rate must not be negative");
+    _animationRate = rate;
+}
+
+void JTrellin::scrollItemToVisible(TrellinItem* item) {
+    TrellinItemComponent* component = componentOf(item);
+    validate();
+    scrollRectToVisible(component->geometry());
+}
+
+void JTrellin::removeTrellinItemMovedListener(TrellinItemMovedListener* listener) {
+    _trellinMovedListeners.remove(listener);
+}
+
+void JTrellin::removeTrellinItemAnimatedListener(TrellinItemAnimatedListener* listener) {
+    _trellinAnimatedListeners.remove(listener);
+}
+
+void JTrellin::modelChanged() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    _mappings->checkMappings();
+    revalidate();
+    update();
+}
+
+bool JTrellin::isExpanded(TrellinItem* item) { return componentOf(item)->isBlindVisible(); }
+
+bool JTrellin::isExpanded(int index) { return isExpanded(getItemAt(index)); }
+
+bool JTrellin::isAnimating(TrellinItem* item) { return componentOf(item)->isAnimating(); }
+
+bool JTrellin::isAnimating(int index) { return isAnimating(getItemAt(index)); }
+
+int JTrellin::getScrollableUnitIncrement(const QRect&, Qt::Orientation, int) const {
+    return TrellinConstants::UNIT_INCREMENT;
+}
+
+int JTrellin::getScrollableBlockIncrement(const QRect&, Qt::Orientation, int) const {
+    return TrellinConstants::BLOCK_INCREMENT;
+}
+
+TrellinItem* JTrellin::getItemAt(int index) const { return _model->getTrellinItem(index); }
+
+int JTrellin::getIndexOfItem(const TrellinItem* item) const {
+    const int count = _model->getTrellinItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (_model->getTrellinItem(i) == item)
+            return i;
+    }
+    return -1;
+}
+
+int JTrellin::getIndexAt(const QPoint& point) const { return getIndexAt(point.x(), point.y()); }
+
+int JTrellin::getIndexAt(int x, int y) const {
+    auto* component = qobject_cast<TrellinItemComponent*>(childComponentAt(QPoint(x, y)));
+    if (!component)
+        return -1;
+    const int count = _model->getTrellinItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (_mappings->findTrellinItemComponent(_model->getTrellinItem(i)) == component)
+            return i;
+    }
+    return -1;
+}
+
+QWidget* JTrellin::childComponentAt(const QPoint& point) const {
+    if (!rect().contains(point))
+        return nullptr;
+    // By bounds alone: during a drag or a fold every item component is hidden.
+    for (QObject* child : children()) {
+        auto* component = qobject_cast<TrellinItemComponent*>(child);
+        if (component && component->geometry().contains(point))
+            return component;
+    }
+    return const_cast<JTrellin*>(this);
+}
+
+TrellinItemComponent* JTrellin::findItemComponent(const TrellinItem* item) const {
+    return _mappings->findTrellinItemComponent(item);
+}
+
+QMargins JTrellin::getAutoscrollInsets() const {
+    const int inset = TrellinConstants::AUTOSCROLL_INSET;
+    return QMargins(inset, inset, inset, inset);
+}
+
+void JTrellin::fireTrellinItemMoved(int fromIndex, int toIndex) {
+    const TrellinItemMovedEvent event(_model, fromIndex, toIndex);
+    _trellinMovedListeners.fire([&event](TrellinItemMovedListener& l) { l.trellinItemMoved(event); });
+}
+
+void JTrellin::fireTrellinItemAnimated(TrellinItem* item, bool opened) {
+    const TrellinItemAnimatedEvent event(_model, item, opened);
+    _trellinAnimatedListeners.fire([&event](TrellinItemAnimatedListener& l) { l.trellinItemAnimated(event); });
+}
+
+void JTrellin::expand(TrellinItem* item) { componentOf(item)->animate(_animationRate, _animationStep, true); }
+
+void JTrellin::expand(int index) { expand(getItemAt(index)); }
+
+std::unique_ptr<DefaultTrellinModel> JTrellin::createDefaultTrellinModel() const {
+    return std::make_unique<DefaultTrellinModel>();
+}
+
+void JTrellin::collapse(TrellinItem* item) { componentOf(item)->animate(_animationRate, _animationStep, false); }
+
+void JTrellin::collapse(int index) { collapse(getItemAt(index)); }
+
+void JTrellin::ancestorResized() { revalidate(); }
+
+void JTrellin::addTrellinItemMovedListener(TrellinItemMovedListener* listener) {
+    _trellinMovedListeners.add(listener);
+}
+
+void JTrellin::addTrellinItemAnimatedListener(TrellinItemAnimatedListener* listener) {
+    _trellinAnimatedListeners.add(listener);
+}
+
+void JTrellin::revalidate() {
+    updateGeometry();
+    if (_layoutPending)
+        return;
+    _layoutPending = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void JTrellin::validate() {
+    const QSize size = _layout->preferredLayoutSize(this);
+    if (this->size() != size)
+        resize(size);
+    _layout->layoutContainer(this);
+}
+
+void JTrellin::scrollRectToVisible(const QRect& rect) {
+    validate();
+    ScrollUtil::scrollRectToVisible(this, rect);
+}
+
+QRect JTrellin::visibleRect() const {
+    QRect visible = rect();
+    QPoint offset;
+    for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        visible &= QRect(-offset, w->parentWidget()->size());
+    }
+    return visible;
+}
+
+QSize JTrellin::sizeHint() const {
+    // Measuring makes the components of items that have none yet.
+    return _layout->preferredLayoutSize(const_cast<JTrellin*>(this));
+}
+
+TrellinItemComponent* JTrellin::componentOf(TrellinItem* item) { return _mappings->getTrellinItemComponent(item); }
+
+void JTrellin::attachToViewport() {
+    if (_viewport)
+        _viewport->removeEventFilter(this);
+    QObject::disconnect(_pageStepConnection);
+    _viewport = parentWidget();
+    if (_viewport)
+        _viewport->installEventFilter(this);
+    if (QAbstractScrollArea* area = ScrollUtil::enclosingScrollArea(this)) {
+        // The list follows the viewport's width, so it never needs a horizontal bar.
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setSingleStep(getScrollableUnitIncrement(visibleRect(), Qt::Vertical, 1));
+        // Qt's page step is the viewport height (it is also the slider's size): a page move
+        // of the list goes by its own block increment instead.
+        _pageStepConnection = connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+            if (action == QAbstractSlider::SliderPageStepAdd)
+                bar->setSliderPosition(bar->value() + getScrollableBlockIncrement(visibleRect(), Qt::Vertical, 1));
+            else if (action == QAbstractSlider::SliderPageStepSub)
+                bar->setSliderPosition(bar->value() - getScrollableBlockIncrement(visibleRect(), Qt::Vertical, -1));
+        });
+    }
+    revalidate();
+}
+
+bool JTrellin::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::LayoutRequest:
+        _layoutPending = false;
+        validate();
+        return true;
+    case QEvent::ParentChange:
+        attachToViewport();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _viewport && e->type() == QEvent::Resize)
+        ancestorResized();
+    return QWidget::eventFilter(watched, e);
+}
+
+void JTrellin::paintEvent(QPaintEvent* e) {
+    QPainter g(this);
+    g.setClipRect(e->rect());
+    g.fillRect(e->rect(), palette().color(QPalette::Base));
+    _trellinDndListener->paintDragBackgrounds(g);
+    bool snapshots = false;
+    for (QObject* child : children()) {
+        auto* component = qobject_cast<TrellinItemComponent*>(child);
+        if (component && component->requiresSnapshotDraw()) {
+            snapshots = true;
+            break;
+        }
+    }
+    if (snapshots) {
+        int y = 0;
+        const int count = _model->getTrellinItemCount();
+        for (int i = 0; i < count && y < e->rect().bottom() + 1; ++i) {
+            if (TrellinItemComponent* component = _mappings->findTrellinItemComponent(_model->getTrellinItem(i)))
+                y = component->drawBackgroundSnapshot(g, y);
+        }
+    }
+    _trellinDndListener->paintDragOverlay(g);
+}
+
+void JTrellin::dragEnterEvent(QDragEnterEvent* e) { _trellinDndListener->dragEnter(e); }
+
+void JTrellin::dragMoveEvent(QDragMoveEvent* e) { _trellinDndListener->dragOver(e); }
+
+void JTrellin::dragLeaveEvent(QDragLeaveEvent* e) { _trellinDndListener->dragExit(e); }
+
+void JTrellin::dropEvent(QDropEvent* e) { _trellinDndListener->drop(e); }

@@ -1,0 +1,50 @@
+#pragma once
+// A ready-made editable folding-list model that owns its items. Operations that change
+// the sequence announce the change afterwards, except retainAll; a failed change
+// (index out of range) throws std::out_of_range and announces nothing.
+#include "jtrellin/model/AbstractTrellinModel.h"
+#include "jtrellin/model/TrellinItem.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class DefaultTrellinModel : public AbstractTrellinModel {
+public:
+    using ItemPtr = std::shared_ptr<TrellinItem>;
+    using Items = std::vector<ItemPtr>;
+
+    DefaultTrellinModel() = default;
+
+    QString toString() const;
+    int getTrellinItemCount() const override;
+    TrellinItem* getTrellinItem(int index) const override;
+    Items toArray() const { return _items; }
+    int size() const;
+    // Returns the element replaced. Announces.
+    ItemPtr set(int index, ItemPtr item);
+    // Removes the elements not in items without announcing it.
+    bool retainAll(const Items& items);
+    // Announces whether or not anything was removed.
+    bool removeAll(const Items& items);
+    // Announces whether or not the item was present.
+    bool remove(const TrellinItem* item);
+    ItemPtr remove(int index);
+    int lastIndexOf(const TrellinItem* item) const;
+    bool isEmpty() const { return _items.empty(); }
+    int indexOf(const TrellinItem* item) const;
+    ItemPtr get(int index) const;
+    bool containsAll(const Items& items) const;
+    bool contains(const TrellinItem* item) const;
+    void clear();
+    // Both forms announce unconditionally.
+    bool addAll(const Items& items);
+    bool addAll(int index, const Items& items);
+    bool add(ItemPtr item);
+    void add(int index, ItemPtr item);
+
+private:
+    void checkIndex(int index, int limit) const;
+
+    Items _items;
+};

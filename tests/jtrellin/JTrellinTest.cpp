@@ -1,0 +1,266 @@
+#include "TestSupport.h"
+#include "TrellinTestSupport.h"
+#include "jtrellin/TrellinDeployAction.h"
+#include "jtrellin/helpers/TrellinDndListener.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace trellintest;
+
+namespace {
+
+struct CountingListener : TrellinChangeListener {
+    void stateChanged(const TrellinChangeEvent&) override { ++count; }
+    int count = 0;
+};
+
+class JTrellinTest : public ::testing::Test {
+protected:
+    void addButtons(int n, int height = 30) {
+        for (int i = 0; i < n; ++i)
+            h.add(buttonItem(QString::number(i), height));
+        h.settle();
+    }
+    ListHarness h;
+};
+
+} // namespace
+
+TEST_F(JTrellinTest, StacksFoldedPlinthsAtTheViewportWidth) {
+    addButtons(3);
+    const int width = h.area.viewport()->width();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.component(i)->geometry(), QRect(0, 30 * i, width, 30));
+        EXPECT_EQ(h.stub(i)->getPlinth()->geometry(), QRect(0, 0, width, 30));
+        EXPECT_FALSE(h.list->isExpanded(i));
+        EXPECT_TRUE(h.stub(i)->getBlind()->isHidden());
+    }
+    EXPECT_EQ(h.list->height(), h.viewportHeight());
+    const QImage shot = h.list->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 95), h.list->palette().color(QPalette::Base));
+    EXPECT_EQ(shot.pixelColor(5, h.list->height() - 1), h.list->palette().color(QPalette::Base));
+}
+
+TEST_F(JTrellinTest, EmptyListIsAsTallAsItsViewportAndContentMayBeTaller) {
+    EXPECT_EQ(h.list->height(), h.viewportHeight());
+    addButtons(12);
+    EXPECT_EQ(h.list->height(), 360);
+    EXPECT_GT(h.bar()->maximum(), 0);
+}
+
+TEST_F(JTrellinTest, PlinthHeightMinusOneKeepsThePlinthsOwnHeight) {
+    auto* plinth = new QPushButton("fixed");
+    plinth->resize(50, 17);
+    h.add(std::make_shared<StubItem>("fixed", plinth, new ColorWidget(Qt::red), TrellinItem::KEEP_PLINTH_HEIGHT));
+    h.settle();
+    EXPECT_EQ(h.component(0)->height(), 17);
+    EXPECT_EQ(plinth->height(), 17);
+}
+
+TEST_F(JTrellinTest, RemovingAnItemDropsOnlyItsComponent) {
+    addButtons(3);
+    h.list->setAnimationStep(100);
+    h.stub(2)->getBlind()->setFixedSize(0, 0); // folds at once
+    h.list->expand(2);
+    ASSERT_TRUE(h.list->isExpanded(2));
+    QPointer<TrellinItemComponent> gone = h.component(1);
+    TrellinItemComponent* kept = h.component(2);
+    h.model.remove(1);
+    h.settle();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(h.component(1), kept);
+    EXPECT_TRUE(h.list->isExpanded(1));
+    EXPECT_EQ(kept->y(), 30);
+    EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), 2);
+}
+
+TEST_F(JTrellinTest, SettingTheModel) {
+    addButtons(2);
+    h.stub(0)->getBlind()->setFixedSize(0, 0);
+    h.list->expand(0);
+    h.list->setModel(&h.model); // the same model: nothing changes
+    EXPECT_TRUE(h.list->isExpanded(0));
+
+    DefaultTrellinModel other;
+    other.add(h.model.get(0));
+    h.list->setModel(&other);
+    h.settle();
+    EXPECT_FALSE(h.list->isExpanded(0)); // a new model shows every item folded
+    EXPECT_EQ(h.model.getJTrellin(), h.list);
+
+    CountingListener afterwards;
+    h.model.addChangeListener(&afterwards);
+    const int children = h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size();
+    h.model.add(buttonItem("late"));
+    h.settle();
+    EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), children);
+
+    try {
+        h.list->setModel(nullptr);
+        FAIL() << "no failure";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Cannot set a null TrellinModel");
+    }
+    EXPECT_EQ(h.list->getModel(), &other);
+}
+
+TEST_F(JTrellinTest, IndexAtAPoint) {
+    addButtons(3);
+    const std::vector<std::pair<QPoint, int>> cases = {
+        {{0, 0}, 0}, {{0, 59}, 1}, {{0, 89}, 2}, {{0, 90}, -1}, {{0, -1}, -1}, {{5000, 10}, -1}};
+    for (const auto& [point, index] : cases) {
+        SCOPED_TRACE(point.y());
+        EXPECT_EQ(h.list->getIndexAt(point), index);
+    }
+    h.component(1)->hide();
+    EXPECT_EQ(h.list->getIndexAt(0, 45), 1);
+    EXPECT_EQ(h.list->childComponentAt(QPoint(0, 200)), h.list);
+    EXPECT_EQ(h.list->childComponentAt(QPoint(0, -5)), nullptr);
+    auto foreign = buttonItem("foreign");
+    EXPECT_EQ(h.list->getIndexOfItem(foreign.get()), -1);
+    EXPECT_EQ(h.list->getIndexOfItem(h.stub(2)), 2);
+    EXPECT_THROW(h.list->isExpanded(3), std::out_of_range);
+}
+
+TEST_F(JTrellinTest, ANarrowerViewportRelaysTheItems) {
+    addButtons(3);
+    h.area.resize(150, 300);
+    h.settle();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h.component(i)->width(), h.area.viewport()->width());
+    EXPECT_EQ(h.area.viewport()->width(), 150);
+}
+
+TEST_F(JTrellinTest, ListenersHearTheNewestFirst) {
+    addButtons(1);
+    MovedRecorder a, b;
+    std::vector<QString> order;
+    struct Named : TrellinItemMovedListener {
+        Named(std::vector<QString>* o, QString n) : order(o), name(n) {}
+        void trellinItemMoved(const TrellinItemMovedEvent& e) override {
+            order->push_back(name);
+            seen = &e;
+        }
+        std::vector<QString>* order;
+        QString name;
+        const TrellinItemMovedEvent* seen = nullptr;
+    } na(&order, "A"), nb(&order, "B");
+    h.list->addTrellinItemMovedListener(&na);
+    h.list->addTrellinItemMovedListener(&nb);
+    h.list->addTrellinItemMovedListener(&a);
+    h.list->fireTrellinItemMoved(3, 0);
+    EXPECT_EQ(order, (std::vector<QString>{"B", "A"}));
+    EXPECT_EQ(na.seen, nb.seen);
+    EXPECT_EQ(a.texts, std::vector<QString>{"move: 3 to 0"});
+    h.list->removeTrellinItemMovedListener(&a);
+    h.list->fireTrellinItemMoved(1, 2);
+    EXPECT_EQ(a.texts.size(), 1u);
+
+    AnimatedRecorder x, y;
+    h.list->addTrellinItemAnimatedListener(&x);
+    h.list->addTrellinItemAnimatedListener(&y);
+    h.list->fireTrellinItemAnimated(h.stub(0), true);
+    ASSERT_EQ(x.events.size(), 1u);
+    EXPECT_EQ(x.events[0], y.events[0]);
+    EXPECT_EQ(y.texts, std::vector<QString>{"opened: 0"});
+}
+
+TEST_F(JTrellinTest, DeployActionTogglesTheItem) {
+    addButtons(2);
+    AnimatedRecorder events;
+    h.list->addTrellinItemAnimatedListener(&events);
+    auto* button = static_cast<QPushButton*>(h.stub(0)->getPlinth());
+    TrellinDeployAction action(h.stub(0));
+    action.connectTo(button);
+
+    h.stub(0)->getBlind()->setFixedSize(0, 0); // instant folds
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(h.list->isExpanded(0));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(h.list->isExpanded(0));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_TRUE(h.list->isExpanded(0));
+    EXPECT_EQ(events.texts, (std::vector<QString>{"opened: 0", "closed: 0", "opened: 0"}));
+
+    // While a fold runs a click asks for the same fold again and changes nothing.
+    auto* button1 = static_cast<QPushButton*>(h.stub(1)->getPlinth());
+    TrellinDeployAction action1(h.stub(1), h.list);
+    action1.connectTo(button1);
+    QTest::mouseClick(button1, Qt::LeftButton);
+    ASSERT_TRUE(h.list->isAnimating(1));
+    QTest::mouseClick(button1, Qt::LeftButton);
+    EXPECT_TRUE(h.list->isAnimating(1));
+    EXPECT_FALSE(button1->isDown());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !h.list->isAnimating(1); }));
+    EXPECT_TRUE(h.list->isExpanded(1));
+    EXPECT_EQ(events.texts, (std::vector<QString>{"opened: 0", "closed: 0", "opened: 0", "opened: 1"}));
+}
+
+TEST_F(JTrellinTest, DeployActionOutsideAListDoesNothing) {
+    auto item = buttonItem("loose");
+    TrellinDeployAction action(item.get());
+    EXPECT_NO_THROW(action.actionPerformed(item->getPlinth()));
+}
+
+TEST_F(JTrellinTest, ScrollsAnItemIntoView) {
+    h.area.resize(200, 100);
+    addButtons(10);
+    const int v = h.viewportHeight();
+    h.list->scrollItemToVisible(h.stub(8));
+    EXPECT_EQ(h.bar()->value(), 8 * 30 + 30 - v);
+    h.list->scrollItemToVisible(h.stub(1));
+    EXPECT_EQ(h.bar()->value(), 30);
+
+    // An item taller than the viewport shows from its top.
+    h.stub(5)->getBlind()->setFixedSize(100, 220);
+    h.list->setAnimationRate(0);
+    h.list->expand(5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(5) && !h.list->isAnimating(5); }));
+    h.settle();
+    EXPECT_EQ(h.component(5)->height(), 250);
+    EXPECT_EQ(h.bar()->value(), 150);
+}
+
+TEST_F(JTrellinTest, ScrollsIntoViewWhileTheWindowIsHidden) {
+    h.area.resize(200, 100);
+    addButtons(2);
+    h.area.hide();
+    for (int i = 2; i < 10; ++i)
+        h.add(buttonItem(QString::number(i)));
+    h.list->scrollItemToVisible(h.stub(9));
+    EXPECT_EQ(h.bar()->value(), 300 - h.viewportHeight());
+    h.area.show();
+    h.settle();
+    EXPECT_EQ(h.bar()->value(), 300 - h.viewportHeight());
+    EXPECT_EQ(h.list->y(), -h.bar()->value());
+}
+
+TEST_F(JTrellinTest, ScrollStepsAreFiveAndTwentyFive) {
+    h.area.resize(200, 100);
+    addButtons(20);
+    EXPECT_EQ(h.bar()->singleStep(), 5);
+    h.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(h.bar()->value(), 25);
+    h.area.resize(200, 120);
+    h.settle();
+    h.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    h.bar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    h.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(h.bar()->value(), 50);
+    EXPECT_EQ(h.list->getAutoscrollInsets(), QMargins(20, 20, 20, 20));
+}
+
+TEST_F(JTrellinTest, RefusesAnimationFiguresThatWouldNeverFinishAFold) {
+    EXPECT_THROW(h.list->setAnimationStep(0), std::invalid_argument);
+    EXPECT_THROW(h.list->setAnimationStep(-5), std::invalid_argument);
+    EXPECT_THROW(h.list->setAnimationRate(-1), std::invalid_argument);
+    EXPECT_EQ(h.list->getAnimationStep(), 5);
+    EXPECT_EQ(h.list->getAnimationRate(), 8);
+    h.list->setAnimationRate(0);
+    h.list->setAnimationStep(1);
+    EXPECT_EQ(h.list->getAnimationRate(), 0);
+    EXPECT_EQ(h.list->getAnimationStep(), 1);
+}

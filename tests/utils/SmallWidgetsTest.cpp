@@ -1,0 +1,114 @@
+#include "utils/DesktopLauncher.h"
+#include "utils/DialogUtils.h"
+#include "utils/HTMLCharEntityMap.h"
+#include "utils/IconFactory.h"
+#include "utils/JHtmlLabel.h"
+#include "utils/TopLinePanel.h"
+#include "utils/core/Failure.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+TEST(HTMLCharEntityMap, EscapesTheFourCharacters) {
+    EXPECT_EQ(HTMLCharEntityMap::charToEntity("x<y & z>"), "x&lt;y &amp; z&gt;");
+    EXPECT_EQ(HTMLCharEntityMap::charToEntity("say \"hi\""), "say &quot;hi&quot;");
+    EXPECT_EQ(HTMLCharEntityMap::charToEntity("&amp;"), "&amp;amp;");
+    EXPECT_EQ(HTMLCharEntityMap::charToEntity(QString::fromUtf8("it's\nGrüße")), QString::fromUtf8("it's\nGrüße"));
+    EXPECT_EQ(HTMLCharEntityMap::charToEntity(""), "");
+}
+
+TEST(FixedSizeIcon, CentresThePictureWithoutScaling) {
+    for (auto [size, offset] : {std::pair{10, 3}, {20, -2}, {16, 0}}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::red);
+        const FixedSizeIcon icon(picture);
+        EXPECT_EQ(icon.getIconWidth(), 16);
+        QImage canvas(40, 40, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        icon.paintIcon(p, 10, 10);
+        p.end();
+        const int first = 10 + offset;
+        EXPECT_EQ(canvas.pixelColor(first, first), QColor(Qt::red)) << size;
+        EXPECT_EQ(canvas.pixelColor(first - 1, first - 1), QColor(Qt::white)) << size;
+        EXPECT_EQ(canvas.pixelColor(first + size - 1, first + size - 1), QColor(Qt::red)) << size;
+        EXPECT_EQ(canvas.pixelColor(first + size, first + size), QColor(Qt::white)) << size;
+    }
+}
+
+TEST(IconFactory, LoadsEveryProgramIconAfresh) {
+    for (const char* name : {"add.png", "box.png", "boxtick.png", "clearalarm.png", "clock.png", "delete.png",
+                             "down.png", "print.gif", "red_clock.png", "rename.png", "small_icon_16.gif", "up.png"}) {
+        const FixedSizeIcon icon = IconFactory::getInstance().getIcon(QStringLiteral("/resources/") + name);
+        EXPECT_FALSE(icon.isNull()) << name;
+        EXPECT_EQ(icon.toIcon().availableSizes().value(0), QSize(16, 16)) << name;
+    }
+    EXPECT_TRUE(IconFactory::getInstance().getIcon("/resources/none.png").isNull());
+}
+
+TEST(HorizontalTopBorder, OneLineAlongTheTopAndOnePixelInsets) {
+    TopLinePanel panel(HorizontalTopBorder(QColor(0, 0, 255)));
+    panel.resize(100, 30);
+    EXPECT_EQ(panel.contentsMargins(), QMargins(1, 1, 1, 1));
+    QImage image(100, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(image.pixelColor(x, 0), QColor(0, 0, 255)) << x;
+    for (int y = 1; y < 30; ++y) {
+        ASSERT_NE(image.pixelColor(0, y), QColor(0, 0, 255)) << y;
+        ASSERT_NE(image.pixelColor(99, y), QColor(0, 0, 255)) << y;
+    }
+    EXPECT_EQ(HorizontalTopBorder().lineColor(), QColor(128, 128, 128));
+}
+
+namespace {
+class FailingLauncher : public DesktopLauncher {
+public:
+    void open(const QString&) override { throw IoFailure(QStringLiteral("nope")); }
+    void browse(const QUrl& url) override {
+        browsed.push_back(url);
+        throw IoFailure(QStringLiteral("no browser"));
+    }
+    std::vector<QUrl> browsed;
+};
+} // namespace
+
+TEST(JHtmlLabel, AFailedLinkShowsTheExceptionTextOncePerClick) {
+    FailingLauncher launcher;
+    QStringList reported;
+    JHtmlLabel label("<a href=\"https://veskal.example.org/\">site</a>", &launcher,
+                     [&](const QString& text) { reported << text; });
+    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+    emit label.linkActivated("https://veskal.example.org/");
+    emit label.linkActivated("https://veskal.example.org/");
+    EXPECT_EQ(reported, QStringList({"Exception: no browser", "Exception: no browser"}));
+    ASSERT_EQ(launcher.browsed.size(), 2u);
+    EXPECT_EQ(launcher.browsed[0].toString(), "https://veskal.example.org/");
+}
+
+TEST(QtDesktopLauncher, AMissingFileIsAFailureAndLaunchesNothing) {
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QtDesktopLauncher launcher;
+    try {
+        launcher.open("help/index.html");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message().value_or(""), "File not found: " + dir.path() + "/help/index.html");
+    }
+    QDir::setCurrent(old);
+    EXPECT_THROW(launcher.browse(QUrl("not a url")), Failure);
+}
+
+TEST(DialogUtils, GroupBoxHasItsTitle) {
+    std::unique_ptr<QGroupBox> box(DialogUtils::groupBox("Alarm"));
+    EXPECT_EQ(box->title(), "Alarm");
+    EXPECT_TRUE(box->layout() == nullptr);
+}
