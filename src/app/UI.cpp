@@ -4,15 +4,24 @@
 #include "BootPauseRunnable.h"
 #include "Prompts.h"
 #include "QtPrompts.h"
+#include "Tray.h"
+#include "TrayAlertRunnable.h"
+#include "model/AutoSaveRunnable.h"
 #include "model/Constants.h"
 #include "model/ExceptionHandler.h"
 #include "model/Options.h"
 #include "model/ProcessExit.h"
 #include "model/ThreadGroup.h"
+#include "model/TodoItem.h"
+#include "model/TodoItemView.h"
+#include "model/TodoModel.h"
+#include "jcalvex/DateTimeChooser.h"
+#include "utils/DesktopLauncher.h"
 #include "utils/core/Failure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QIcon>
 #include <QScreen>
 #include <QStyleFactory>
@@ -29,6 +38,10 @@ UI::Services UI::defaultServices(Prompts* prompts) {
     s.exit = [](int status) { ProcessExit::exit(status); };
     s.registerHook = [](std::function<void()> hook) { ProcessExit::registerHook(std::move(hook)); };
     s.startThread = [](const std::shared_ptr<StoppableRunnable>& r) { ThreadGroup::start(r); };
+    s.autosaveInterval = std::chrono::milliseconds(Constants::AUTOSAVE_TIMER_INTERVAL);
+    s.trayAlertDelay = std::chrono::milliseconds(Constants::ALARM_TRAY_POPUP_PAUSE_DELAY);
+    s.launcher = new QtDesktopLauncher();
+    s.picker = &JCalvexChooser::instance();
     return s;
 }
 
@@ -97,30 +110,48 @@ void UI::init() {
     // 10. Bounds and state from the settings.
     applyStoredBounds();
 
-    // 11. The to-do model is created and loaded here, then the window listens to its changes
-    //     (to-do model).
+    // 11. The to-do list, loaded at once (items read texts and settings, so after 1 and 8).
+    //     It is held only once loading succeeded; the window then follows its changes.
+    _modelOwner = std::make_unique<TodoModel>(*this);
+    _model = _modelOwner.get();
+    _modelOwner->addChangeListener(this);
 
-    // 12. Window content: commands, menus, tool bar, folding list, status bar and the window
-    //     listeners are built here (main window).
+    // 12. Window content; from here on the window listeners keep bounds and state.
+    createActions();
+    createMenubar();
+    createToolbar();
+    createTrellin(_modelOwner.get());
+    createStatusbar();
+    setMinimumSize(Constants::MIN_FRAME_SIZE_X, Constants::MIN_FRAME_SIZE_Y);
+    _windowBuilt = true;
 
-    // 13. The autosave and alarm-sound runnables are created here, not started (to-do model,
-    //     alarm sound).
+    // 13. The autosave runnable, started by the boot pause. The alarm-sound runnable is
+    //     created here too (alarm sound).
+    auto autosave = std::make_shared<AutoSaveRunnable>(*_modelOwner, _services.autosaveInterval);
+    _autosaveRunnable = autosave;
 
-    // 14. Show the window only if it was visible when the program last ended.
-    if (_optionsOwner->isWindowVisible())
+    // 14. Show the window only if it was visible when the program last ended. Without a tray
+    //     host a hidden window could never be brought back, so it is shown then too.
+    if (_optionsOwner->isWindowVisible()) {
         show();
+    } else if (!trayAvailable()) {
+        ExceptionHandler::log(QStringLiteral("No system tray is available: showing the window."));
+        show();
+    }
 
-    // 15. The tray icon is created here (tray).
+    // 15. The tray icon.
+    _tray = std::make_unique<Tray>(*this, *this, _services.trayNotifier);
 
     // 16. Tell the user when a file had to be read from its backup copy.
-    if (Options::hasToLoadFromBackup())
+    if (Options::hasToLoadFromBackup() || TodoModel::hasToLoadFromBackup())
         _services.prompts->message(nullptr, _nls.get(QStringLiteral("title")),
                                    _nls.get(QStringLiteral("backup-restore-error")), Prompts::Kind::Warning);
 
     // 17. The boot pause starts the workers (autosave, then alarm sound) and schedules the
     //     stored alarms after a short delay.
-    auto bootPause = std::make_shared<BootPauseRunnable>(std::vector<std::shared_ptr<StoppableRunnable>>{}, nullptr,
-                                                         _services.bootPauseDelay, _services.startThread);
+    auto bootPause = std::make_shared<BootPauseRunnable>(
+        std::vector<std::shared_ptr<StoppableRunnable>>{autosave},
+        [this] { postToGui([this] { scheduleStoredAlarms(); }); }, _services.bootPauseDelay, _services.startThread);
     _bootPauseRunnable = bootPause;
     _services.startThread(bootPause);
 }
@@ -130,8 +161,20 @@ void UI::shuttingDown() {
         return;
     if (auto bootPause = _bootPauseRunnable.load())
         bootPause->stopThread();
-    // Alarm runnables, alarm sound, autosave and tray notification runnables are stopped here,
-    // and the model saved, once they exist.
+    TodoModel* model = _model.load();
+    if (model)
+        model->stopAlarmRunnables();
+    // The alarm-sound runnable is stopped here.
+    if (auto autosave = _autosaveRunnable.load())
+        autosave->stopThread();
+    {
+        // Under the tray lock: the GUI thread may be replacing it right now.
+        std::lock_guard lock(_trayMutex);
+        if (_trayAlertRunnable)
+            _trayAlertRunnable->stopThread();
+    }
+    if (model)
+        model->save();
     if (Options* options = _options.load()) {
         const bool visible = _visible.load();
         if (visible && options->getWindowState() == Options::WINDOWSTATE_MINIMIZED) {
@@ -151,6 +194,91 @@ void UI::shuttingDown() {
         }
     }
 }
+
+void UI::scheduleStoredAlarms() {
+    // Items are driven from the GUI thread; nothing is scheduled once shut-down has begun.
+    TodoModel* model = _model.load();
+    if (!model || _shutDownDone)
+        return;
+    for (int i = 0; i < model->getSize(); ++i)
+        model->getItem(i)->scheduleAlarm();
+}
+
+QString UI::nls(const QString& key) const { return _nls.get(key); }
+
+Options& UI::options() const { return *_options.load(); }
+
+void UI::showTrayBasicMessage(const QString& title, const QString& message) {
+    if (_tray)
+        _tray->showMessage(title, message);
+}
+
+void UI::showTrayAlarmMessage(const QString& title, const QString& message) {
+    if (!_tray)
+        return;
+    Tray* tray = _tray.get();
+    auto runnable = std::make_shared<TrayAlertRunnable>(
+        [tray](const QString& t, const QString& m) { tray->showMessage(t, m); }, title, message,
+        _services.trayAlertDelay);
+    {
+        std::lock_guard lock(_trayMutex);
+        if (_trayAlertRunnable)
+            _trayAlertRunnable->stopThread();
+        _trayAlertRunnable = runnable;
+    }
+    _services.startThread(runnable);
+}
+
+void UI::stopTrayAlarmAlert() {
+    std::lock_guard lock(_trayMutex);
+    if (_trayAlertRunnable) {
+        _trayAlertRunnable->stopThread();
+        _trayAlertRunnable.reset();
+    }
+}
+
+std::shared_ptr<TrayAlertRunnable> UI::getTrayAlertRunnable() {
+    std::lock_guard lock(_trayMutex);
+    return _trayAlertRunnable;
+}
+
+void UI::alarmCancelling() {
+    // The alarm sound is cut here when no item rings any more.
+    stopTrayAlarmAlert();
+}
+
+std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
+    // The item widgets are installed here.
+    return ModelHost::createItemView(item);
+}
+
+void UI::postToGui(std::function<void()> task) {
+    // The task is handed over under our own lock and Qt only carries the wake-up, so the
+    // hand-over is visible to ThreadSanitizer (Qt's queue is not instrumented), and tasks still
+    // queued when the window goes are dropped with it.
+    {
+        std::lock_guard lock(_guiTasksMutex);
+        _guiTasks.push_back(std::move(task));
+    }
+    QMetaObject::invokeMethod(this, "runGuiTask", Qt::QueuedConnection);
+}
+
+void UI::runGuiTask() {
+    std::function<void()> task;
+    {
+        std::lock_guard lock(_guiTasksMutex);
+        if (_guiTasks.empty())
+            return;
+        task = std::move(_guiTasks.front());
+        _guiTasks.pop_front();
+    }
+    // One task per wake-up: a task that fails is reported by the event loop and loses no other.
+    task();
+}
+
+qint64 UI::now() const { return QDateTime::currentMSecsSinceEpoch(); }
+
+void UI::startThread(const std::shared_ptr<StoppableRunnable>& runnable) { _services.startThread(runnable); }
 
 void UI::updateTitle() { setWindowTitle(_nls.get(QStringLiteral("title"))); }
 
@@ -187,15 +315,30 @@ void UI::applyStoredBounds() {
 
 void UI::closeEvent(QCloseEvent* event) {
     event->ignore();
-    hide();
+    closeToTray();
 }
 
 bool UI::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
     switch (event->type()) {
-    case QEvent::Show:
+    case QEvent::Show: publishWindowState(); break;
     case QEvent::Hide:
-    case QEvent::WindowStateChange: publishWindowState(); break;
+        publishWindowState();
+        // A minimise sends a spontaneous hide; only a real hide puts the window in the tray.
+        if (!event->spontaneous() && _windowBuilt)
+            windowHidden();
+        break;
+    case QEvent::WindowStateChange:
+        publishWindowState();
+        windowStateChanged();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize: savePosition(); break;
+    case QEvent::ActivationChange:
+        // Coming to the window stops the repeating alarm notifications.
+        if (isActiveWindow())
+            stopTrayAlarmAlert();
+        break;
     default: break;
     }
     return result;

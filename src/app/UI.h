@@ -2,22 +2,44 @@
 // The main window and the hub the rest of the program reaches: it owns the text resource,
 // the settings, the single-instance lock and the worker runnables, runs the start-up
 // sequence and the orderly shut-down.
+#include "actions/CommandHost.h"
+#include "jtrellin/event/TrellinChangeListener.h"
+#include "jtrellin/event/TrellinItemMovedListener.h"
 #include "model/FrameBounds.h"
+#include "model/ModelHost.h"
 #include "utils/core/Nls.h"
 
 #include <QMainWindow>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
+class AddTodoAction;
 class AppMutex;
+class AutoSaveRunnable;
+class DateTimeChooser;
+class DesktopLauncher;
+class JTrellin;
+class QLabel;
+class QMenu;
+class QToolBar;
 class BootPauseRunnable;
 class Options;
 class Prompts;
+class SoundAlertRunnable;
 class StoppableRunnable;
+class Tray;
+class TrayAlertRunnable;
+class TodoModel;
 
-class UI : public QMainWindow {
+class UI : public QMainWindow,
+           public ModelHost,
+           public CommandHost,
+           public TrellinChangeListener,
+           public TrellinItemMovedListener {
     Q_OBJECT
 public:
     // What start-up and shut-down call out to; the program uses the real ones, tests fakes.
@@ -27,6 +49,14 @@ public:
         std::function<void(int status)> exit;                      // the orderly process exit
         std::function<void(std::function<void()> hook)> registerHook; // the process shutdown hook
         std::function<void(const std::shared_ptr<StoppableRunnable>&)> startThread;
+        std::chrono::milliseconds autosaveInterval{5000};
+        DesktopLauncher* launcher = nullptr;
+        DateTimeChooser* picker = nullptr;
+        // Whether a system tray host is there right now (asked each time).
+        std::function<bool()> trayAvailable;
+        // Shows a tray notification (the real tray icon's when empty).
+        std::function<void(const QString& title, const QString& message)> trayNotifier;
+        std::chrono::milliseconds trayAlertDelay{150000};
     };
 
     // The program's services: real boxes, the real exit and hook, real threads.
@@ -44,8 +74,55 @@ public:
     // The orderly shut-down steps, run once by the shutdown hook (on its own thread).
     void shuttingDown();
 
-    const Nls& getNls() const { return _nls; }
-    Options* getOptions() const { return _options.load(); }
+    // What the to-do list and its items call (ModelHost).
+    QString nls(const QString& key) const override;
+    Options& options() const override;
+    TodoModel* model() const override { return getModel(); }
+    void updateStatusbar() override;
+    void showItem(const std::shared_ptr<TodoItem>& item) override;
+    void showTrayAlarmMessage(const QString& title, const QString& message) override;
+    void alarmCancelling() override;
+    void postToGui(std::function<void()> task) override;
+    qint64 now() const override;
+    void startThread(const std::shared_ptr<StoppableRunnable>& runnable) override;
+
+    std::unique_ptr<TodoItemView> createItemView(TodoItem& item) override;
+
+    // What the commands call (CommandHost).
+    const Nls& getNls() const override { return _nls; }
+    Options* getOptions() const override { return _options.load(); }
+    // The to-do list; nullptr until it has loaded.
+    TodoModel* getModel() const override { return _model.load(); }
+    QWidget* mainWindow() override { return this; }
+    Prompts& prompts() override { return *_services.prompts; }
+    DateTimeChooser& picker() override { return *_services.picker; }
+    DesktopLauncher& launcher() override { return *_services.launcher; }
+    void showFrame() override;
+    void exitProgram(int status) override { _services.exit(status); }
+    qint64 currentTime() const override { return now(); }
+
+    // The list's change listener: the counts in the status bar follow every change.
+    void stateChanged(const TrellinChangeEvent& event) override;
+    // The list announces a drop; the list itself never reorders the model.
+    void trellinItemMoved(const TrellinItemMovedEvent& event) override;
+
+    // Hides the window to the tray; without a tray host it is minimised instead, so the
+    // program never becomes unreachable.
+    void closeToTray() override;
+    // A one-off notification at the tray icon (nothing without a tray icon).
+    void showTrayBasicMessage(const QString& title, const QString& message);
+    // Stops the repeating alarm notification, if one runs.
+    void stopTrayAlarmAlert();
+    Tray* getTray() const { return _tray.get(); }
+    std::shared_ptr<TrayAlertRunnable> getTrayAlertRunnable();
+
+    // The window's parts, for the tray and for tests.
+    JTrellin* getTrellin() const { return _trellin; }
+    QMenu* getTrellinPopup() const { return _trellinPopup; }
+    QToolBar* getToolbar() const { return _toolbar; }
+    QLabel* getStatusbarText() const { return _statusbarText; }
+    QAction* getAddTodoAction() const;
+    QAction* getPrintTodoAction() const { return _printTodoAction; }
 
     void updateTitle();
     // Moves r inside the free area of the window's screen; the size is never changed.
@@ -57,11 +134,30 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Window construction, in this order (start-up step 12).
+    void createActions();
+    void createMenubar();
+    void createToolbar();
+    void createTrellin(TodoModel* model);
+    void createStatusbar();
+    // A command whose dialog is not part of the program yet: texts and icon, disabled.
+    QAction* pendingCommand(const QString& prefix, const QString& iconPath);
+
+    // Window listeners.
+    void savePosition();
+    void windowHidden();
+    void windowStateChanged();
+    bool trayAvailable() const;
+
     void requestExit(int status);
     void applyStoredBounds();
     void publishWindowState();
+    void scheduleStoredAlarms();
+    // Runs the oldest task given to postToGui.
+    Q_INVOKABLE void runGuiTask();
 
     Services _services;
     Nls _nls;
@@ -73,6 +169,25 @@ private:
     std::unique_ptr<Options> _optionsOwner;
     std::atomic<Options*> _options{nullptr};
     std::atomic<std::shared_ptr<BootPauseRunnable>> _bootPauseRunnable;
+    // Held only once it has loaded, so a failed load is never saved over the data file.
+    std::unique_ptr<TodoModel> _modelOwner;
+    std::atomic<TodoModel*> _model{nullptr};
+    std::atomic<std::shared_ptr<AutoSaveRunnable>> _autosaveRunnable;
+    std::unique_ptr<Tray> _tray;
+    std::mutex _trayMutex; // guards the replacement of the repeating alarm notification
+    std::shared_ptr<TrayAlertRunnable> _trayAlertRunnable;
+    std::mutex _guiTasksMutex;
+    std::deque<std::function<void()>> _guiTasks;
+
+    AddTodoAction* _addTodoAction = nullptr;
+    QAction* _printTodoAction = nullptr;
+    QToolBar* _toolbar = nullptr;
+    JTrellin* _trellin = nullptr;
+    QMenu* _trellinPopup = nullptr;
+    QWidget* _statusbar = nullptr;
+    QLabel* _statusbarText = nullptr;
+    bool _windowBuilt = false;
+    bool _trellinDoubleClicked = false;
 
     std::atomic<bool> _visible{false};
     std::atomic<bool> _shutDownDone{false};

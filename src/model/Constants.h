@@ -14,6 +14,9 @@ struct Constants {
     static inline const QString PERSISTANCE_APPLICATION_ID = QStringLiteral("Veskal");
     static inline const QString VERSION = QStringLiteral("1.4");
     static inline const QString REVISION = QStringLiteral("$Rev: 29 $");
+    static inline const QString WEBSITE_ADDRESS = QStringLiteral("https://veskal.example.org/");
+    // The manual, relative to the working directory.
+    static inline const QString HELP_FILE = QStringLiteral("help/index.html");
 
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILURE_STATUS = 1;

@@ -1,12 +1,11 @@
 #include "app/AppMutex.h"
-#include "app/UI.h"
-#include "model/ExceptionHandler.h"
-#include "model/Options.h"
+#include "model/ModelStore.h"
 #include "model/StoppableRunnable.h"
-#include "model/ThreadGroup.h"
+#include "model/TodoItem.h"
+#include "model/TodoItemAlarmRunnable.h"
+#include "utils/core/Failure.h"
 
-#include "FakePrompts.h"
-#include "TestSupport.h"
+#include "UITestFixture.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,61 +15,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QByteArray optionsXml(int visible, int state, int x = 10, int y = 10) {
-    return "<Options><__frameBounds><height>400</height><width>260</width><x>" + QByteArray::number(x) + "</x><y>" +
-           QByteArray::number(y) + "</y></__frameBounds><__windowState>" + QByteArray::number(state) +
-           "</__windowState><__windowVisible>" + QByteArray::number(visible) + "</__windowVisible></Options>";
-}
-
-class UIStartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Options::resetForTests();
-        ExceptionHandler::resetForTests();
-        ExceptionHandler::setPresenter([this](const QString& t, const QString& m) { errors << t + ":" + m; });
-        QDir().mkpath(home.userDir());
-    }
-    void TearDown() override {
-        if (ui && hook)
-            ui->shuttingDown(); // releases the lock
-        ui.reset();
-        ExceptionHandler::setPresenter(nullptr);
-        ExceptionHandler::closeLog();
-        ExceptionHandler::resetForTests();
-        Options::resetForTests();
-    }
-
-    UI& start(std::chrono::milliseconds bootDelay = 10min) {
-        UI::Services s;
-        s.prompts = &prompts;
-        s.bootPauseDelay = bootDelay;
-        s.exit = [this](int status) { exits.push_back(status); };
-        s.registerHook = [this](std::function<void()> h) { hook = std::move(h); };
-        s.startThread = [this](const std::shared_ptr<StoppableRunnable>& r) {
-            started.push_back(r->name());
-            ThreadGroup::start(r);
-        };
-        ui = std::make_unique<UI>(s);
-        ui->init();
-        return *ui;
-    }
-    QString optionsFile() const { return home.userDir() + "/veskal-options.xml"; }
-    OptionsData savedOptions() const {
-        return OptionsData::fromXml(testsupport::readFile(optionsFile()), QSize(1024, 768));
-    }
-
-    testsupport::TempHome home;
-    FakePrompts prompts;
-    std::vector<int> exits;
-    std::function<void()> hook;
-    std::vector<QString> started;
-    QStringList errors;
-    std::unique_ptr<UI> ui;
-};
-
-} // namespace
+class UIStartupTest : public UITestFixture {};
 
 TEST_F(UIStartupTest, WindowFollowsTheStoredSettings) {
     struct Case {
@@ -197,5 +142,78 @@ TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
     hook();
     hook = nullptr;
     QThread::msleep(0);
-    EXPECT_FALSE(testsupport::waitUntil([&] { return started.size() > 1; }, 400ms));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return startedNames().size() > 1; }, 400ms));
+    EXPECT_TRUE(QFileInfo::exists(dataFile())) << "the list is saved all the same";
+}
+
+namespace {
+const qint64 PAST = 1'700'000'000'000;
+const qint64 FUTURE = 4'102'444'800'000;
+QByteArray storedList() {
+    return ModelStore::toXml({{"open, past alarm", "text", PAST, false, 1},
+                              {"done, past alarm", "", PAST, true, 2},
+                              {"pending", std::nullopt, FUTURE, false, 3}});
+}
+} // namespace
+
+TEST_F(UIStartupTest, TheListIsLoadedAtStartAndSavedAtShutDown) {
+    testsupport::writeFile(dataFile(), storedList());
+    UI& w = start();
+    TodoModel* model = w.getModel();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->getSize(), 3);
+    EXPECT_TRUE(model->getItem(0)->isAlarmTriggered()) << "fired from start-up on";
+    EXPECT_FALSE(model->getItem(0)->getAlarmRunnable()) << "no thread before the boot pause";
+    EXPECT_TRUE(prompts.shown.empty());
+    model->getItem(2)->setSummary("renamed");
+    hook();
+    hook = nullptr;
+    EXPECT_EQ(testsupport::readFile(dataBackup()), storedList());
+    const auto saved = ModelStore::fromXml(testsupport::readFile(dataFile()));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2].summary, "renamed");
+    EXPECT_EQ(saved[0].alarm, PAST) << "alarm values are saved as they are";
+}
+
+TEST_F(UIStartupTest, ListFromTheBackupIsAnnounced) {
+    testsupport::writeFile(dataFile(), "<ModelStore><__items>");
+    testsupport::writeFile(dataBackup(), storedList());
+    UI& w = start();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "A problem occurred when loading the data files.  The backup copy has been used instead.");
+    EXPECT_EQ(prompts.shown[0].kind, Prompts::Kind::Warning);
+    EXPECT_EQ(w.getModel()->getSize(), 3);
+    EXPECT_EQ(startedNames(), (std::vector<QString>{"Boot Pause Thread"})) << "the box comes first";
+}
+
+TEST_F(UIStartupTest, MalformedBackupEndsStartUpAndNoListIsSavedOverTheFiles) {
+    testsupport::writeFile(dataFile(), "<ModelStore><__items>");
+    testsupport::writeFile(dataBackup(), "<ModelStore><oops/></ModelStore>");
+    EXPECT_THROW(start(), LoadFailure);
+    EXPECT_EQ(ui->getModel(), nullptr);
+    ASSERT_TRUE(hook);
+    hook();
+    hook = nullptr;
+    EXPECT_EQ(testsupport::readFile(dataFile()), "<ModelStore><__items>");
+    EXPECT_EQ(testsupport::readFile(dataBackup()), "<ModelStore><oops/></ModelStore>");
+}
+
+TEST_F(UIStartupTest, BootPauseStartsAutosaveAndSchedulesTheStoredAlarms) {
+    testsupport::writeFile(dataFile(), storedList());
+    UI& w = start(10ms);
+    TodoModel* model = w.getModel();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->getItem(1)->getAlarm() == 0; }))
+        << "the completed item's past alarm is cleared when its thread fires";
+    auto open = model->getItem(0)->getAlarmRunnable();
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return open->hasFired(); }));
+    EXPECT_TRUE(model->getItem(2)->getAlarmRunnable());
+    EXPECT_EQ(startedNames().at(1), "Autosave Thread");
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return ModelStore::fromXml(testsupport::readFile(dataFile())).at(1).alarm == 0;
+    })) << "the change is autosaved";
+    hook();
+    hook = nullptr;
+    EXPECT_TRUE(model->getItem(2)->getAlarmRunnable() == nullptr) << "shut-down stops the alarm threads";
 }

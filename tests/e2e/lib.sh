@@ -46,7 +46,7 @@ start_veskal() {
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds or the deadline passes.
 wait_until() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  local deadline=$(($(date +%s%N) + $(awk "BEGIN{printf \"%.0f\", $1 * 1000000000}")))
   shift
   while ! "$@" >/dev/null 2>&1; do
     [ "$(date +%s%N)" -gt "$deadline" ] && return 1
@@ -83,4 +83,66 @@ thread_names() {
 press() {
   xdotool windowfocus --sync "$2" 2>/dev/null || true
   xdotool key --clearmodifiers "$1"
+}
+
+# tray_icon_center PID: "X Y" of the program's icon in the tray host (a small window of the
+# program inside trayer's panel).
+tray_icon_center() {
+  local pid=$1 id
+  for id in $(xdotool search --pid "$pid" 2>/dev/null); do
+    local info
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    local w h x y
+    w=$(awk '/Width:/{print $2}' <<<"$info")
+    h=$(awk '/Height:/{print $2}' <<<"$info")
+    x=$(awk '/Absolute upper-left X:/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/{print $4}' <<<"$info")
+    if [ "$w" -le 32 ] && [ "$h" -le 32 ] && [ "$w" -ge 8 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] \
+       && xwininfo -id "$id" | grep -q "Map State: IsViewable"; then
+      echo "$((x + w / 2)) $((y + h / 2))"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# visible_window PID NAME: the id of a visible window of that process with exactly that title.
+visible_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# visible_count PID: how many windows of the process are visible.
+visible_count() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
+}
+
+# menu_command PID WIN OPEN KEY CHECK...: opens a menu of the window with OPEN (e.g. alt+f),
+# presses KEY once its pop-up shows, and waits for CHECK to succeed. A key pressed before the
+# pop-up has taken the keyboard is lost, so the whole sequence is tried again until CHECK holds.
+menu_command() {
+  local pid=$1 win=$2 open=$3 key=$4
+  shift 4
+  local attempt before
+  for attempt in 1 2 3 4 5 6 7 8; do
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    before=$(visible_count "$pid")
+    xdotool key --clearmodifiers "$open"
+    if wait_until 1 bash -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $before ]"; then
+      # Nothing outside tells when the pop-up has the keyboard: back off a little more each try.
+      sleep "0.$attempt"
+      xdotool key "$key"
+      wait_until 1 "$@" && return 0
+    fi
+    xdotool key Escape
+  done
+  return 1
+}
+
+# no_visible_window PID NAME: no visible window of the process has exactly that title.
+no_visible_window() {
+  ! visible_window "$@" >/dev/null
 }

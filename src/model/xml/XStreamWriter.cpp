@@ -33,7 +33,7 @@ void XStreamWriter::setValue(const QString& text) {
         _out += u'>';
         _startTagOpen = false;
     }
-    _out += escape(text);
+    appendEscaped(_out, text);
 }
 
 void XStreamWriter::endNode() {
@@ -68,23 +68,35 @@ QByteArray XStreamWriter::toBytes() const {
 
 QString XStreamWriter::escape(const QString& value) {
     QString out;
-    out.reserve(value.size() + value.size() / 8);
-    for (QChar c : value) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\'': out += QStringLiteral("&apos;"); break;
-        case u'\r': out += QStringLiteral("&#x0D;"); break;
-        case 0: out += QStringLiteral("&#x0;"); break;
-        default: out += c;
-        }
-    }
+    appendEscaped(out, value);
     return out;
+}
+
+void XStreamWriter::appendEscaped(QString& out, const QString& value) {
+    // Runs without special characters are copied whole: large lists are mostly plain text.
+    const QChar* chars = value.constData();
+    const qsizetype size = value.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1StringView entity;
+        switch (chars[i].unicode()) {
+        case u'&': entity = QLatin1StringView("&amp;"); break;
+        case u'<': entity = QLatin1StringView("&lt;"); break;
+        case u'>': entity = QLatin1StringView("&gt;"); break;
+        case u'"': entity = QLatin1StringView("&quot;"); break;
+        case u'\'': entity = QLatin1StringView("&apos;"); break;
+        case u'\r': entity = QLatin1StringView("&#x0D;"); break;
+        case 0: entity = QLatin1StringView("&#x0;"); break;
+        default: continue;
+        }
+        out.append(chars + runStart, i - runStart);
+        out.append(entity);
+        runStart = i + 1;
+    }
+    out.append(chars + runStart, size - runStart);
 }
 
 void XStreamWriter::writeBreak() {
     _out += u'\n';
-    _out += QString(2 * _open.size(), u' ');
+    _out.resize(_out.size() + 2 * _open.size(), u' ');
 }

@@ -27,6 +27,7 @@ public:
     static QString escape(const QString& value);
 
 private:
+    static void appendEscaped(QString& out, const QString& value);
     void writeBreak();
 
     QString _out;

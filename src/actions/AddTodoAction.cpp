@@ -1,0 +1,37 @@
+#include "AddTodoAction.h"
+
+#include "CommandHost.h"
+#include "Helper.h"
+#include "app/Prompts.h"
+#include "model/TodoItem.h"
+#include "model/TodoModel.h"
+#include "utils/IconFactory.h"
+#include "utils/core/Nls.h"
+
+AddTodoAction::AddTodoAction(CommandHost& host, ModelHost& itemHost, QObject* parent)
+    : VeskalAction(parent), _host(host), _itemHost(itemHost) {
+    setIcon(IconFactory::getInstance().getIcon(QStringLiteral("/resources/add.png")).toIcon());
+    Helper::setBasicActionValues(*this, QStringLiteral("addtodo"), host.getNls());
+}
+
+void AddTodoAction::actionPerformed() {
+    const Nls& nls = _host.getNls();
+    const QString title = nls.get(QStringLiteral("addtodo-tooltip"));
+    for (;;) {
+        const auto summary = _host.prompts().input(_host.mainWindow(), title,
+                                                   nls.get(QStringLiteral("addtodo-dialog-text")), QString());
+        if (!summary)
+            return;
+        if (summary->isEmpty()) {
+            _host.prompts().message(_host.mainWindow(), title, nls.get(QStringLiteral("no-text-entered-error")),
+                                    Prompts::Kind::Error);
+            continue;
+        }
+        // Not trimmed: blanks alone are a summary too.
+        auto item = TodoItem::create(_itemHost, *summary);
+        _host.getModel()->add(item);
+        _host.showItem(item);
+        item->focusEditor();
+        return;
+    }
+}

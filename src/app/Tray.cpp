@@ -1,0 +1,63 @@
+#include "Tray.h"
+
+#include "actions/CommandHost.h"
+#include "actions/OpenUIAction.h"
+#include "actions/QuitUIAction.h"
+#include "model/ModelHost.h"
+#include "utils/IconFactory.h"
+#include "utils/core/Nls.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+// A notification click this close to a right click on the icon is that right click.
+constexpr std::chrono::milliseconds CONTEXT_CLICK_WINDOW{500};
+} // namespace
+
+Tray::Tray(CommandHost& commands, ModelHost& host, Notifier notifier)
+    : _commands(commands), _host(host), _notifier(std::move(notifier)) {
+    _trayIcon = new QSystemTrayIcon(this);
+    _trayIcon->setIcon(IconFactory::getInstance().getIcon(QStringLiteral("/resources/small_icon_16.gif")).toIcon());
+    _trayIcon->setToolTip(commands.getNls().get(QStringLiteral("title")));
+    _trayMenu = new QMenu();
+    _trayMenu->addAction(new OpenUIAction(commands, _trayMenu));
+    _trayMenu->addSeparator();
+    _trayMenu->addAction(new QuitUIAction(commands, _trayMenu));
+    _trayIcon->setContextMenu(_trayMenu);
+    connect(_trayIcon, &QSystemTrayIcon::activated, this, &Tray::iconActivated);
+    connect(_trayIcon, &QSystemTrayIcon::messageClicked, this, &Tray::messageClicked);
+    if (!_notifier) {
+        _notifier = [this](const QString& title, const QString& message) {
+            _trayIcon->showMessage(title, message, QSystemTrayIcon::Information);
+        };
+    }
+    _trayIcon->show();
+}
+
+Tray::~Tray() { delete _trayMenu; }
+
+void Tray::showMessage(const QString& title, const QString& message) {
+    _host.postToGui([this, title, message] { _notifier(title, message); });
+}
+
+void Tray::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick: actionPerformed(); break;
+    case QSystemTrayIcon::Context: _lastContextClick = std::chrono::steady_clock::now(); break;
+    default: break;
+    }
+}
+
+void Tray::messageClicked() {
+    // Decided once the press that caused it has been handled whole: the icon's own handler
+    // reports the right click after the notification click.
+    QTimer::singleShot(0, this, [this] {
+        if (std::chrono::steady_clock::now() - _lastContextClick < CONTEXT_CLICK_WINDOW)
+            return;
+        actionPerformed();
+    });
+}
+
+void Tray::actionPerformed() { _commands.showFrame(); }

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The to-do list lives in the data file: it is read at start, the stored alarms are scheduled
+# after the boot pause (a completed item's past alarm is cleared and autosaved), and SIGTERM
+# saves the list with the previous file as the backup. A malformed data file with a good
+# backup shows the warning box before anything else runs, keeps a copy of the bad file and
+# continues with the backup's list.
+source "$VESKAL_E2E_LIB"
+
+DATA="$USER_DIR/veskal-data.xml"
+BACKUP="$USER_DIR/veskal-data-backup.xml"
+mkdir -p "$USER_DIR"
+
+item() { # alarm completed start summary
+  printf '    <TodoItem serialization="custom">\n      <TodoItem>\n        <default>\n'
+  printf '          <__alarm>%s</__alarm>\n          <__completed>%s</__completed>\n' "$1" "$2"
+  printf '          <__start>%s</__start>\n          <__summary>%s</__summary>\n' "$3" "$4"
+  printf '          <__text>line one\nline two</__text>\n        </default>\n      </TodoItem>\n    </TodoItem>\n'
+}
+list() {
+  printf '<ModelStore>\n  <__items>\n'
+  item 1700000000000 false 1733011200000 "Dentist &gt; 3pm"
+  item 1700000000000 true 1699990000000 "Renew passport"
+  item 4102444800000 false 0 "Call Zoë"
+  printf '  </__items>\n</ModelStore>'
+}
+items_in() { grep -c '<TodoItem serialization="custom">' "$1"; }
+has_thread() { thread_names "$1" | grep -q "$2"; }
+
+# --- A list with past alarms, ended by SIGTERM.
+list >"$DATA"
+cp "$DATA" "$E2E_DIR/original.xml"
+start_veskal
+pid=$LAST_PID
+wait_until 10 window_of "$pid" || fail "window not shown"
+wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "autosave not started: $(thread_names "$pid" | tr '\n' ,)"
+wait_until 10 has_thread "$pid" '^Alarm Runnable:$' || fail "the pending alarm has no thread"
+# The completed item's alarm fired at once and was cleared; autosave writes it within 5 s.
+wait_until 15 grep -q '<__alarm>0</__alarm>' "$DATA" || fail "cleared alarm not autosaved"
+cmp -s "$BACKUP" "$E2E_DIR/original.xml" || fail "the autosave did not keep the previous file as backup"
+cp "$DATA" "$E2E_DIR/autosaved.xml"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+[ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
+[ "$(items_in "$DATA")" = 3 ] || fail "saved list has $(items_in "$DATA") items"
+cmp -s "$BACKUP" "$E2E_DIR/autosaved.xml" || fail "the exit save did not rotate the backup"
+grep -q '<__alarm>1700000000000</__alarm>' "$DATA" || fail "the open item's fired alarm was lost"
+grep -q '<__alarm>4102444800000</__alarm>' "$DATA" || fail "the pending alarm was lost"
+grep -q '<__start>0</__start>' "$DATA" && fail "a creation time of 0 was not replaced"
+grep -q 'Call Zoë' "$DATA" || fail "text not kept"
+[ "$(tail -c 13 "$DATA")" = "</ModelStore>" ] || fail "file does not end with the root end tag"
+
+# --- A malformed data file with a good backup; the window starts hidden in the tray, so the
+# warning box is the only window.
+rm -f "$DATA" "$BACKUP"
+printf '<Options>\n  <__windowVisible>1</__windowVisible>\n</Options>' >"$USER_DIR/veskal-options.xml"
+printf '<ModelStore><__items>' >"$DATA"
+list >"$BACKUP"
+start_veskal
+pid=$LAST_PID
+wait_until 10 window_of "$pid" || fail "no warning box"
+box=$(window_of "$pid")
+[ "$(xdotool getwindowname "$box")" = "Veskal!" ] || fail "box title is '$(xdotool getwindowname "$box")'"
+has_thread "$pid" '^Boot Pause Thre' && fail "the boot pause started before the box was dismissed"
+has_thread "$pid" '^Autosave' && fail "autosave started before the box was dismissed"
+[ "$(cat "$DATA")" = '<ModelStore><__items>' ] || fail "the malformed file was touched"
+ls "$USER_DIR"/veskal-data-unreadable-*.xml >/dev/null 2>&1 || fail "no copy of the unreadable file"
+grep -q ': Cannot load data file. Trying backup. ' "$USER_DIR/veskal-log.txt" || fail "failure not logged"
+press Return "$box"
+wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "workers not started after the box"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+[ "$(items_in "$DATA")" = 3 ] || fail "the backup's list was not saved"
+[ "$(cat "$(ls "$USER_DIR"/veskal-data-unreadable-*.xml | head -n 1)")" = '<ModelStore><__items>' ] ||
+  fail "the kept copy changed"
+echo "ok"

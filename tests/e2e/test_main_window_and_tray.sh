@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The main window and the tray icon: the window opens from a stored visible state, File >
+# Close puts it in the tray (with the one-time hint), a click on the tray icon brings it back,
+# File > Add Todo adds an item, and the tray menu's Quit ends the program with status 0,
+# saving the list and the settings and deleting the lock file.
+source "$VESKAL_E2E_LIB"
+
+start_veskal
+pid=$LAST_PID
+wait_until 10 visible_window "$pid" "Veskal!" || fail "window not shown"
+win=$(visible_window "$pid" "Veskal!")
+wait_until 10 tray_icon_center "$pid" || fail "no icon in the tray"
+read -r tx ty < <(tray_icon_center "$pid")
+
+# File > Close (Alt+F, C).
+menu_command "$pid" "$win" alt+f c no_visible_window "$pid" "Veskal!" || fail "File > Close did not hide the window"
+
+# A click on the tray icon brings it back.
+xdotool mousemove "$tx" "$ty" click 1
+wait_until 5 visible_window "$pid" "Veskal!" || fail "a tray click did not bring the window back"
+
+# File > Add Todo (Alt+F, A): the input box, then the item in the list.
+win=$(visible_window "$pid" "Veskal!")
+menu_command "$pid" "$win" alt+f a visible_window "$pid" "Add Todo" || fail "File > Add Todo showed no input box"
+box=$(visible_window "$pid" "Add Todo")
+xdotool windowfocus --sync "$box"
+xdotool type --delay 20 "Buy milk"
+xdotool key Return
+wait_until 5 no_visible_window "$pid" "Add Todo" || fail "input box stayed"
+
+# Quit from the tray menu (right click, last entry).
+xdotool mousemove "$tx" "$ty" click 3
+sleep 0.5
+xdotool key Up Return
+wait_exit "$pid" 10 || fail "Quit did not end the program"
+[ "$EXIT_STATUS" = 0 ] || fail "Quit ended with $EXIT_STATUS"
+[ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
+grep -q "<__summary>Buy milk</__summary>" "$USER_DIR/veskal-data.xml" || fail "item not saved: $(cat "$USER_DIR/veskal-data.xml")"
+grep -q "<__trayInform>false</__trayInform>" "$USER_DIR/veskal-options.xml" || fail "tray hint not recorded"
+echo "ok"

@@ -1,0 +1,378 @@
+// The list: order, announcements, counts, and the data file with its backup.
+#include "model/ExceptionHandler.h"
+#include "model/ListTodoModel.h"
+#include "model/ModelStore.h"
+#include "model/TodoItem.h"
+#include "model/TodoItemAlarmRunnable.h"
+#include "model/TodoModel.h"
+#include "utils/core/Failure.h"
+
+#include "FakeModelHost.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// The data file as the program writes it: escaping, a TAB and continuation lines at column 0,
+// CR LF, non-BMP text, a pending alarm in 2100, a completed item with a past alarm, an item
+// without summary or text whose creation time is 0, and an open item with a past alarm.
+const QByteArray SAMPLE = R"(<ModelStore>
+  <__items>
+    <TodoItem serialization="custom">
+      <TodoItem>
+        <default>
+          <__alarm>0</__alarm>
+          <__completed>false</__completed>
+          <__start>1733011200000</__start>
+          <__summary>Buy milk &amp; eggs &lt;2 dozen&gt;</__summary>
+          <__text>Shop on &quot;Main St&quot;
+Ask for Tom&apos;s list
+	(tab-indented line)</__text>
+        </default>
+      </TodoItem>
+    </TodoItem>
+    <TodoItem serialization="custom">
+      <TodoItem>
+        <default>
+          <__alarm>4102444800000</__alarm>
+          <__completed>false</__completed>
+          <__start>1733097600000</__start>
+          <__summary>Call Zoë re: €200 invoice — urgent 📞</__summary>
+          <__text>line one&#x0D;
+line two</__text>
+        </default>
+      </TodoItem>
+    </TodoItem>
+    <TodoItem serialization="custom">
+      <TodoItem>
+        <default>
+          <__alarm>1700000000000</__alarm>
+          <__completed>true</__completed>
+          <__start>1699990000000</__start>
+          <__summary>Renew passport</__summary>
+          <__text></__text>
+        </default>
+      </TodoItem>
+    </TodoItem>
+    <TodoItem serialization="custom">
+      <TodoItem>
+        <default>
+          <__alarm>0</__alarm>
+          <__completed>false</__completed>
+          <__start>0</__start>
+        </default>
+      </TodoItem>
+    </TodoItem>
+    <TodoItem serialization="custom">
+      <TodoItem>
+        <default>
+          <__alarm>1700000000000</__alarm>
+          <__completed>false</__completed>
+          <__start>1733011200000</__start>
+          <__summary>Dentist &gt; 3pm</__summary>
+          <__text>Bring card</__text>
+        </default>
+      </TodoItem>
+    </TodoItem>
+  </__items>
+</ModelStore>)";
+
+const QByteArray EMPTY = "<ModelStore>\n  <__items/>\n</ModelStore>";
+
+QByteArray oneItem(const QString& summary) {
+    return ModelStore::toXml({TodoItem::Fields{summary, "", 0, false, 1}});
+}
+
+class TodoModelTest : public ::testing::Test, public TrellinChangeListener {
+protected:
+    void SetUp() override {
+        TodoModel::resetForTests();
+        ExceptionHandler::resetForTests();
+        ExceptionHandler::setPresenter([this](const QString&, const QString& text) { boxes << text; });
+        QDir().mkpath(home.userDir());
+    }
+    void TearDown() override {
+        host.stopThreads();
+        host.modelPointer = nullptr;
+        ExceptionHandler::setPresenter(nullptr);
+        ExceptionHandler::closeLog();
+        ExceptionHandler::resetForTests();
+        TodoModel::resetForTests();
+    }
+
+    TodoModel& load() {
+        model = std::make_unique<TodoModel>(host);
+        host.modelPointer = model.get();
+        model->addChangeListener(this);
+        return *model;
+    }
+    void stateChanged(const TrellinChangeEvent& e) override {
+        EXPECT_EQ(e.getModel(), static_cast<TrellinModel*>(model.get()));
+        announcements << (model->isModified() ? "changed, modified" : "changed");
+    }
+    QStringList summaries() const {
+        QStringList out;
+        for (int i = 0; i < model->getSize(); ++i)
+            out << model->getItem(i)->getSummary().value_or("-");
+        return out;
+    }
+    TodoModel& loadAbcd() {
+        QFile::remove(mainFile());
+        load();
+        for (const char* s : {"a", "b", "c", "d"})
+            model->add(TodoItem::create(host, s));
+        model->save();
+        announcements.clear();
+        return *model;
+    }
+    QString mainFile() const { return home.userDir() + "/veskal-data.xml"; }
+    QString backupFile() const { return home.userDir() + "/veskal-data-backup.xml"; }
+    QString log() const {
+        ExceptionHandler::closeLog();
+        const QString path = home.userDir() + "/veskal-log.txt";
+        return QFileInfo::exists(path) ? QString::fromUtf8(readFile(path)) : QString();
+    }
+    QStringList unreadableCopies() const {
+        return QDir(home.userDir()).entryList({"veskal-data-unreadable-*.xml"}, QDir::Files);
+    }
+
+    testsupport::TempHome home;
+    FakeModelHost host;
+    std::unique_ptr<TodoModel> model;
+    QStringList announcements;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(TodoModelTest, MoveTakesTheFinalIndex) {
+    struct Case {
+        int from, to;
+        QStringList expected;
+    };
+    for (const Case& c : {Case{0, 2, {"b", "c", "a", "d"}}, {3, 0, {"d", "a", "b", "c"}}, {1, 1, {"a", "b", "c", "d"}}}) {
+        SCOPED_TRACE(QString("%1 -> %2").arg(c.from).arg(c.to).toStdString());
+        loadAbcd();
+        model->move(c.from, c.to);
+        EXPECT_EQ(summaries(), c.expected);
+        EXPECT_EQ(announcements, QStringList{"changed"}) << "announced, then marked";
+        EXPECT_TRUE(model->isModified());
+    }
+}
+
+TEST_F(TodoModelTest, IndexesOutsideTheListThrowAndChangeNothing) {
+    loadAbcd();
+    EXPECT_THROW(model->getItem(-1), std::out_of_range);
+    EXPECT_THROW(model->getItem(4), std::out_of_range);
+    EXPECT_THROW(model->getTrellinItem(4), std::out_of_range);
+    EXPECT_THROW(model->move(4, 0), std::out_of_range);
+    EXPECT_THROW(model->move(0, 4), std::out_of_range);
+    EXPECT_THROW(model->move(-1, 0), std::out_of_range);
+    EXPECT_EQ(summaries(), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_TRUE(announcements.isEmpty());
+    EXPECT_FALSE(model->isModified());
+}
+
+TEST_F(TodoModelTest, AddAndDeleteAnnounceAndMark) {
+    loadAbcd();
+    auto e = TodoItem::create(host, "e");
+    model->add(e);
+    EXPECT_EQ(summaries(), (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(model->indexOfItem(e.get()), 4);
+    EXPECT_EQ(model->getTrellinItem(4), e.get());
+    model->save();
+    model->deleteItem(model->getItem(1));
+    EXPECT_EQ(summaries(), (QStringList{"a", "c", "d", "e"}));
+    model->save();
+    auto stranger = TodoItem::create(host, "a"); // equal text, another item
+    model->deleteItem(stranger);
+    EXPECT_EQ(summaries(), (QStringList{"a", "c", "d", "e"}));
+    EXPECT_EQ(model->indexOfItem(stranger.get()), -1);
+    EXPECT_EQ(announcements, (QStringList{"changed", "changed", "changed"}));
+    EXPECT_TRUE(model->isModified()) << "an item that was not in the list still marks";
+    const ListTodoModel list(*model);
+    EXPECT_EQ(list.getSize(), 4);
+    EXPECT_EQ(list.getElementAt(3), e);
+}
+
+TEST_F(TodoModelTest, DeletingARingingItemStopsItsAlarmFirst) {
+    load();
+    auto item = TodoItem::create(host, "ringing");
+    model->add(item);
+    item->setAlarm(host.now() - 1);
+    ASSERT_TRUE(host.runWhenQueued());
+    auto runnable = item->getAlarmRunnable();
+    int indexWhenCancelling = -2;
+    host.onCancelling = [&] { indexWhenCancelling = model->indexOfItem(item.get()); };
+    model->deleteItem(item);
+    EXPECT_EQ(indexWhenCancelling, 0) << "the hub is told while the item is still listed";
+    EXPECT_TRUE(runnable->isStopped());
+    EXPECT_EQ(item->getAlarm(), 0);
+    EXPECT_EQ(model->getSize(), 0);
+}
+
+TEST_F(TodoModelTest, StatsCountItemsCompletedOpenAlarmsAndFired) {
+    writeFile(mainFile(), SAMPLE);
+    load();
+    const ModelStats stats = model->getStats();
+    EXPECT_EQ(stats.getTotalItems(), 5);
+    EXPECT_EQ(stats.getTotalCompleted(), 1);
+    EXPECT_EQ(stats.getTotalAlarms(), 2) << "the pending and the fired one, not the completed one";
+    EXPECT_EQ(stats.getTotalTriggeredAlarms(), 1);
+}
+
+TEST_F(TodoModelTest, StopAlarmRunnablesStopsEveryThread) {
+    writeFile(mainFile(), SAMPLE);
+    load();
+    std::vector<std::shared_ptr<TodoItemAlarmRunnable>> held;
+    for (int i = 0; i < model->getSize(); ++i) {
+        model->getItem(i)->scheduleAlarm();
+        if (auto r = model->getItem(i)->getAlarmRunnable())
+            held.push_back(r);
+    }
+    ASSERT_EQ(held.size(), 3u);
+    model->stopAlarmRunnables();
+    for (const auto& r : held)
+        EXPECT_TRUE(r->isStopped());
+    EXPECT_EQ(model->getItem(1)->getAlarm(), 4102444800000) << "alarm values stay as they are";
+}
+
+TEST_F(TodoModelTest, SampleFileLoadsAndSavesBackByteForByte) {
+    writeFile(mainFile(), SAMPLE);
+    load();
+    ASSERT_EQ(model->getSize(), 5);
+    const TodoItem::Fields first = model->getItem(0)->storedFields();
+    EXPECT_EQ(first.summary, "Buy milk & eggs <2 dozen>");
+    EXPECT_EQ(first.text, "Shop on \"Main St\"\nAsk for Tom's list\n\t(tab-indented line)");
+    EXPECT_EQ(model->getItem(1)->getText(), "line one\r\nline two");
+    EXPECT_EQ(model->getItem(1)->getSummary(), QString::fromUtf8("Call Zoë re: €200 invoice — urgent 📞"));
+    EXPECT_FALSE(model->getItem(1)->isAlarmTriggered());
+    EXPECT_EQ(model->getItem(2)->getText(), "");
+    EXPECT_FALSE(model->getItem(2)->isAlarmTriggered()) << "completed";
+    const TodoItem::Fields fourth = model->getItem(3)->storedFields();
+    EXPECT_EQ(fourth, (TodoItem::Fields{std::nullopt, std::nullopt, 0, false, host.now()}));
+    EXPECT_TRUE(model->getItem(4)->isAlarmTriggered());
+    EXPECT_FALSE(model->isModified()) << "loading changes nothing";
+    EXPECT_TRUE(announcements.isEmpty());
+    EXPECT_TRUE(host.threads().empty()) << "no alarm thread before the boot pause";
+    EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+
+    model->save();
+    QByteArray expected = SAMPLE;
+    expected.replace("<__start>0</__start>", "<__start>" + QByteArray::number(host.now()) + "</__start>");
+    EXPECT_EQ(readFile(mainFile()), expected);
+    EXPECT_EQ(readFile(backupFile()), SAMPLE);
+    model->save();
+    EXPECT_EQ(readFile(backupFile()), readFile(mainFile())) << "saving again without changes";
+}
+
+TEST_F(TodoModelTest, EmptyListIsOneSelfClosingElement) {
+    load();
+    model->save();
+    EXPECT_EQ(readFile(mainFile()), EMPTY);
+    EXPECT_FALSE(QFileInfo::exists(backupFile())) << "there was no previous file to keep";
+    writeFile(mainFile(), EMPTY);
+    load();
+    EXPECT_EQ(model->getSize(), 0);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(TodoModelTest, MissingFileGivesAnEmptyListWithoutLookingAtTheBackup) {
+    writeFile(backupFile(), oneItem("backup"));
+    load();
+    EXPECT_EQ(model->getSize(), 0);
+    EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(TodoModelTest, ChosenDataDirectoryIsReadAndWrittenWithTheBackupAtHome) {
+    const QString chosen = home.file("elsewhere/data");
+    writeFile(mainFile(), oneItem("at home"));
+    host.options().setDataDirectory(chosen);
+    load();
+    EXPECT_EQ(model->getSize(), 0) << "only the chosen directory is read";
+    EXPECT_FALSE(QDir(chosen).exists()) << "loading creates nothing";
+    model->add(TodoItem::create(host, "first"));
+    model->save();
+    model->save();
+    EXPECT_TRUE(readFile(chosen + "/veskal-data.xml").contains("first"));
+    EXPECT_EQ(readFile(backupFile()), readFile(chosen + "/veskal-data.xml")) << "the backup lives at home";
+    EXPECT_TRUE(readFile(mainFile()).contains("at home")) << "untouched";
+}
+
+TEST_F(TodoModelTest, FailedFileFallsBackToTheBackupAndIsKeptAside) {
+    struct Case {
+        const char* name;
+        QByteArray main;
+    };
+    const Case cases[] = {
+        {"malformed", "<ModelStore><__items>"},
+        {"wrong root", "<Options/>"},
+        {"unknown field", "<ModelStore><__items><TodoItem serialization=\"custom\"><TodoItem><default>"
+                          "<__alarm>0</__alarm><__colour>red</__colour></default></TodoItem></TodoItem>"
+                          "</__items></ModelStore>"},
+        {"bad number", "<ModelStore><__items><TodoItem serialization=\"custom\"><TodoItem><default>"
+                       "<__alarm>soon</__alarm></default></TodoItem></TodoItem></__items></ModelStore>"},
+        {"other entry", "<ModelStore><__items><Options/></__items></ModelStore>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDir(home.userDir()).removeRecursively();
+        writeFile(mainFile(), c.main);
+        writeFile(backupFile(), oneItem("from backup"));
+        load();
+        EXPECT_EQ(summaries(), QStringList{"from backup"});
+        EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
+        EXPECT_TRUE(boxes.isEmpty()) << "a log line only; start-up shows the warning";
+        EXPECT_TRUE(log().contains(": Cannot load data file. Trying backup. "));
+        const QStringList copies = unreadableCopies();
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), c.main);
+        model->save();
+        EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), c.main) << "the copy survives the saves";
+    }
+}
+
+TEST_F(TodoModelTest, FailedFileWithoutUsableBackup) {
+    writeFile(mainFile(), "<ModelStore>");
+    load();
+    EXPECT_EQ(model->getSize(), 0) << "no backup: empty";
+    EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(unreadableCopies().size(), 1u);
+
+    QDir().mkpath(backupFile()); // a backup that cannot be read
+    load();
+    EXPECT_EQ(model->getSize(), 0);
+    EXPECT_EQ(boxes.size(), 1) << "the read failure is reported";
+    EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+}
+
+TEST_F(TodoModelTest, MalformedBackupEndsTheLoadAndKeepsBothFiles) {
+    writeFile(mainFile(), "<ModelStore>");
+    writeFile(backupFile(), "<ModelStore><__items><bad/></__items></ModelStore>");
+    EXPECT_THROW(load(), LoadFailure);
+    EXPECT_EQ(readFile(mainFile()), "<ModelStore>");
+    EXPECT_EQ(readFile(backupFile()), "<ModelStore><__items><bad/></__items></ModelStore>");
+}
+
+TEST_F(TodoModelTest, FailedSaveIsReportedAndLeavesBothFiles) {
+    // The data file's folder is a plain file, so no temporary file can be made there.
+    writeFile(home.file("blocked"), "x");
+    host.options().setDataDirectory(home.file("blocked"));
+    load();
+    model->add(TodoItem::create(host, "x"));
+    model->save();
+    EXPECT_FALSE(model->isModified()) << "the next change makes the autosave retry";
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(log().contains("IoFailure - "));
+    EXPECT_EQ(readFile(home.file("blocked")), "x");
+}
