@@ -9,6 +9,7 @@
 #include "model/AutoSaveRunnable.h"
 #include "model/Constants.h"
 #include "model/ExceptionHandler.h"
+#include "model/GuiTaskQueue.h"
 #include "model/Options.h"
 #include "model/ProcessExit.h"
 #include "model/ThreadGroup.h"
@@ -51,7 +52,7 @@ UI& UI::getInstance() {
     return *instance;
 }
 
-UI::UI(Services services) : _services(std::move(services)) {}
+UI::UI(Services services) : _services(std::move(services)), _guiTasks(new GuiTaskQueue(this)) {}
 
 UI::~UI() = default;
 
@@ -252,29 +253,7 @@ std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
     return ModelHost::createItemView(item);
 }
 
-void UI::postToGui(std::function<void()> task) {
-    // The task is handed over under our own lock and Qt only carries the wake-up, so the
-    // hand-over is visible to ThreadSanitizer (Qt's queue is not instrumented), and tasks still
-    // queued when the window goes are dropped with it.
-    {
-        std::lock_guard lock(_guiTasksMutex);
-        _guiTasks.push_back(std::move(task));
-    }
-    QMetaObject::invokeMethod(this, "runGuiTask", Qt::QueuedConnection);
-}
-
-void UI::runGuiTask() {
-    std::function<void()> task;
-    {
-        std::lock_guard lock(_guiTasksMutex);
-        if (_guiTasks.empty())
-            return;
-        task = std::move(_guiTasks.front());
-        _guiTasks.pop_front();
-    }
-    // One task per wake-up: a task that fails is reported by the event loop and loses no other.
-    task();
-}
+void UI::postToGui(std::function<void()> task) { _guiTasks->post(std::move(task)); }
 
 qint64 UI::now() const { return QDateTime::currentMSecsSinceEpoch(); }
 

@@ -22,6 +22,7 @@ class AppMutex;
 class AutoSaveRunnable;
 class DateTimeChooser;
 class DesktopLauncher;
+class GuiTaskQueue;
 class JTrellin;
 class QLabel;
 class QMenu;
@@ -156,8 +157,6 @@ private:
     void applyStoredBounds();
     void publishWindowState();
     void scheduleStoredAlarms();
-    // Runs the oldest task given to postToGui.
-    Q_INVOKABLE void runGuiTask();
 
     Services _services;
     Nls _nls;
@@ -176,8 +175,7 @@ private:
     std::unique_ptr<Tray> _tray;
     std::mutex _trayMutex; // guards the replacement of the repeating alarm notification
     std::shared_ptr<TrayAlertRunnable> _trayAlertRunnable;
-    std::mutex _guiTasksMutex;
-    std::deque<std::function<void()>> _guiTasks;
+    GuiTaskQueue* _guiTasks; // tasks queued for the GUI thread die with the window
 
     AddTodoAction* _addTodoAction = nullptr;
     QAction* _printTodoAction = nullptr;

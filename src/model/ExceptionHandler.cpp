@@ -1,6 +1,7 @@
 #include "ExceptionHandler.h"
 
 #include "Constants.h"
+#include "GuiTaskQueue.h"
 #include "ProcessExit.h"
 #include "UserAppPreferences.h"
 #include "utils/core/Failure.h"
@@ -173,8 +174,7 @@ void ExceptionHandler::present(const QString& title, const QString& text) {
     // Widgets live on the GUI thread: post the box there and wait for it to be closed, in short
     // slices so that a shut-down meanwhile does not leave this thread hanging.
     auto done = std::make_shared<std::atomic<bool>>(false);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+    GuiTaskQueue::application().post(
         [presenter, title, text, done] {
             try {
                 presenter(title, text);
@@ -185,8 +185,7 @@ void ExceptionHandler::present(const QString& title, const QString& text) {
                 ProcessExit::exit(Constants::EXIT_FAILURE_STATUS);
             }
             *done = true;
-        },
-        Qt::QueuedConnection);
+        });
     while (!*done && !ProcessExit::isShuttingDown())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

@@ -1,0 +1,34 @@
+#include "GuiTaskQueue.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+GuiTaskQueue& GuiTaskQueue::application() {
+    static GuiTaskQueue* queue = [] {
+        auto* q = new GuiTaskQueue();
+        if (auto* app = QCoreApplication::instance())
+            q->moveToThread(app->thread());
+        return q;
+    }();
+    return *queue;
+}
+
+void GuiTaskQueue::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(_mutex);
+        _tasks.push_back(std::move(task));
+    }
+    QMetaObject::invokeMethod(this, "runOne", Qt::QueuedConnection);
+}
+
+void GuiTaskQueue::runOne() {
+    std::function<void()> task;
+    {
+        std::lock_guard lock(_mutex);
+        if (_tasks.empty())
+            return;
+        task = std::move(_tasks.front());
+        _tasks.pop_front();
+    }
+    task();
+}
