@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
 # a sound server with a null sink, and the tools that drive and observe the program.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils trayer xdotool pulseaudio pulseaudio-utils poppler-utils sox
+  xvfb xauth x11-utils trayer xdotool pulseaudio pulseaudio-utils poppler-utils
 )
 
 ensure_packages() {

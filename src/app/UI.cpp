@@ -4,6 +4,7 @@
 #include "BootPauseRunnable.h"
 #include "Prompts.h"
 #include "QtPrompts.h"
+#include "SoundAlertRunnable.h"
 #include "Tray.h"
 #include "TrayAlertRunnable.h"
 #include "model/AutoSaveRunnable.h"
@@ -126,10 +127,18 @@ void UI::init() {
     setMinimumSize(Constants::MIN_FRAME_SIZE_X, Constants::MIN_FRAME_SIZE_Y);
     _windowBuilt = true;
 
-    // 13. The autosave runnable, started by the boot pause. The alarm-sound runnable is
-    //     created here too (alarm sound).
+    // 13. The autosave and alarm-sound runnables; the boot pause starts them.
     auto autosave = std::make_shared<AutoSaveRunnable>(*_modelOwner, _services.autosaveInterval);
     _autosaveRunnable = autosave;
+    SoundAlertRunnable::Services sound;
+    sound.checkModel = [this] { return anyItemFired(); };
+    sound.showTrayBasicMessage = [this](const QString& title, const QString& message) {
+        showTrayBasicMessage(title, message);
+    };
+    if (_services.soundOutput)
+        sound.line = _services.soundOutput();
+    auto alarmSound = std::make_shared<SoundAlertRunnable>(*_optionsOwner, _nls, std::move(sound));
+    _alarmSoundRunnable = alarmSound;
 
     // 14. Show the window only if it was visible when the program last ended. Without a tray
     //     host a hidden window could never be brought back, so it is shown then too.
@@ -151,7 +160,7 @@ void UI::init() {
     // 17. The boot pause starts the workers (autosave, then alarm sound) and schedules the
     //     stored alarms after a short delay.
     auto bootPause = std::make_shared<BootPauseRunnable>(
-        std::vector<std::shared_ptr<StoppableRunnable>>{autosave},
+        std::vector<std::shared_ptr<StoppableRunnable>>{autosave, alarmSound},
         [this] { postToGui([this] { scheduleStoredAlarms(); }); }, _services.bootPauseDelay, _services.startThread);
     _bootPauseRunnable = bootPause;
     _services.startThread(bootPause);
@@ -165,7 +174,8 @@ void UI::shuttingDown() {
     TodoModel* model = _model.load();
     if (model)
         model->stopAlarmRunnables();
-    // The alarm-sound runnable is stopped here.
+    if (auto alarmSound = _alarmSoundRunnable.load())
+        alarmSound->stopThread();
     if (auto autosave = _autosaveRunnable.load())
         autosave->stopThread();
     {
@@ -244,8 +254,25 @@ std::shared_ptr<TrayAlertRunnable> UI::getTrayAlertRunnable() {
 }
 
 void UI::alarmCancelling() {
-    // The alarm sound is cut here when no item rings any more.
+    // Cuts the sound when no item rings any more.
+    if (auto alarmSound = _alarmSoundRunnable.load())
+        alarmSound->check();
     stopTrayAlarmAlert();
+}
+
+bool UI::anyItemFired() const {
+    TodoModel* model = _model.load();
+    if (!model)
+        return false;
+    for (int i = 0; i < model->getSize(); ++i) {
+        try {
+            if (model->getItem(i)->isAlarmTriggered())
+                return true;
+        } catch (const std::out_of_range&) {
+            break; // the list shrank meanwhile
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {

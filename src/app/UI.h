@@ -30,6 +30,7 @@ class QToolBar;
 class BootPauseRunnable;
 class Options;
 class Prompts;
+class PcmOutput;
 class SoundAlertRunnable;
 class StoppableRunnable;
 class Tray;
@@ -58,6 +59,8 @@ public:
         // Shows a tray notification (the real tray icon's when empty).
         std::function<void(const QString& title, const QString& message)> trayNotifier;
         std::chrono::milliseconds trayAlertDelay{150000};
+        // The alarm sound's playback device (ALSA's default device when it gives nothing).
+        std::function<std::unique_ptr<PcmOutput>()> soundOutput;
     };
 
     // The program's services: real boxes, the real exit and hook, real threads.
@@ -116,6 +119,9 @@ public:
     void stopTrayAlarmAlert();
     Tray* getTray() const { return _tray.get(); }
     std::shared_ptr<TrayAlertRunnable> getTrayAlertRunnable();
+    std::shared_ptr<SoundAlertRunnable> getAlarmSoundRunnable() const { return _alarmSoundRunnable.load(); }
+    // Whether some item is in the fired state (any thread).
+    bool anyItemFired() const;
 
     // The window's parts, for the tray and for tests.
     JTrellin* getTrellin() const { return _trellin; }
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<TodoModel> _modelOwner;
     std::atomic<TodoModel*> _model{nullptr};
     std::atomic<std::shared_ptr<AutoSaveRunnable>> _autosaveRunnable;
+    std::atomic<std::shared_ptr<SoundAlertRunnable>> _alarmSoundRunnable;
     std::unique_ptr<Tray> _tray;
     std::mutex _trayMutex; // guards the replacement of the repeating alarm notification
     std::shared_ptr<TrayAlertRunnable> _trayAlertRunnable;

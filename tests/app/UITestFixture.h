@@ -10,6 +10,7 @@
 #include "utils/DesktopLauncher.h"
 #include "utils/core/Failure.h"
 
+#include "FakePcmOutput.h"
 #include "FakePrompts.h"
 #include "TestSupport.h"
 
@@ -103,6 +104,7 @@ protected:
         };
         s.trayAlertDelay = trayAlertDelay;
         s.launcher = &launcher;
+        s.soundOutput = [this] { return std::make_unique<FakePcmOutput>(sound); };
         s.picker = &picker;
         ui = std::make_unique<UI>(s);
         ui->init();
@@ -123,6 +125,7 @@ protected:
     FakePrompts prompts;
     FakeLauncher launcher;
     FakeChooser picker;
+    std::shared_ptr<FakePcmState> sound = std::make_shared<FakePcmState>();
     bool trayHost = true;
     std::chrono::milliseconds trayAlertDelay = 10min;
     QStringList notifications;

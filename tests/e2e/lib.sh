@@ -146,3 +146,31 @@ menu_command() {
 no_visible_window() {
   ! visible_window "$@" >/dev/null
 }
+
+# Sound checks against the null sink of the test environment. start_recording FILE records
+# its monitor (8 kHz mono 16-bit) while a silent stream keeps the sink awake.
+start_recording() {
+  pacat -p --raw --format=s16le --rate=8000 --channels=1 /dev/zero >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  parec -d veskal_null.monitor --raw --format=s16le --rate=8000 --channels=1 >"$1" 2>/dev/null &
+  E2E_PIDS+=($!)
+}
+
+# recent_rms FILE SECONDS: the loudness (RMS) of the last SECONDS of a recording.
+recent_rms() {
+  local bytes
+  bytes=$(awk "BEGIN{printf \"%d\", $2 * 16000}")
+  tail -c "$bytes" "$1" | od -An -t d2 -v | awk '{for(i=1;i<=NF;i++){s+=$i*$i;n++}} END{if(n==0)print 0; else printf "%d\n", sqrt(s/n)}'
+}
+
+# sound_playing FILE: the last half second of the recording is loud.
+sound_playing() {
+  [ "$(recent_rms "$1" 0.5 2>/dev/null || echo 0)" -gt 300 ]
+}
+
+# has_thread PID PATTERN: a thread of the process has an OS name matching the pattern.
+has_thread() {
+  local names
+  names=$(thread_names "$1")
+  grep -q -- "$2" <<<"$names"
+}

@@ -24,7 +24,6 @@ list() {
   printf '  </__items>\n</ModelStore>'
 }
 items_in() { grep -c '<TodoItem serialization="custom">' "$1"; }
-has_thread() { thread_names "$1" | grep -q "$2"; }
 
 # --- A list with past alarms, ended by SIGTERM.
 list >"$DATA"

@@ -9,8 +9,8 @@ start_veskal
 pid=$LAST_PID
 wait_until 10 window_of "$pid" || fail "window not shown"
 wait_until 5 test -f "$USER_DIR/veskal-options.xml" || fail "settings not written at start"
-thread_names "$pid" | grep -q '^Boot Pause Thre' || fail "no boot pause thread: $(thread_names "$pid" | tr '\n' ,)"
-thread_names "$pid" | grep -q '^Autosave' && fail "a worker started during the boot pause"
+has_thread "$pid" '^Boot Pause Thre' || fail "no boot pause thread: $(thread_names "$pid" | tr '\n' ,)"
+has_thread "$pid" '^Autosave' && fail "a worker started during the boot pause"
 started=$(stat -c %Y "$USER_DIR/veskal-options.xml")
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"
