@@ -49,16 +49,15 @@ grep -q 'Call Zoë' "$DATA" || fail "text not kept"
 [ "$(tail -c 13 "$DATA")" = "</ModelStore>" ] || fail "file does not end with the root end tag"
 
 # --- A malformed data file with a good backup; the window starts hidden in the tray, so the
-# warning box is the only window.
+# warning box is the only window titled "Veskal!".
 rm -f "$DATA" "$BACKUP"
 printf '<Options>\n  <__windowVisible>1</__windowVisible>\n</Options>' >"$USER_DIR/veskal-options.xml"
 printf '<ModelStore><__items>' >"$DATA"
 list >"$BACKUP"
 start_veskal
 pid=$LAST_PID
-wait_until 10 window_of "$pid" || fail "no warning box"
-box=$(window_of "$pid")
-[ "$(xdotool getwindowname "$box")" = "Veskal!" ] || fail "box title is '$(xdotool getwindowname "$box")'"
+wait_until 10 visible_window "$pid" "Veskal!" || fail "no warning box"
+box=$(visible_window "$pid" "Veskal!")
 has_thread "$pid" '^Boot Pause Thre' && fail "the boot pause started before the box was dismissed"
 has_thread "$pid" '^Autosave' && fail "autosave started before the box was dismissed"
 [ "$(cat "$DATA")" = '<ModelStore><__items>' ] || fail "the malformed file was touched"
