@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         prompts.message(nullptr, title, text, Prompts::Kind::Error);
     });
     SignalWaiter::start();
+    ProcessExit::installExitSafetyNet();
 
     try {
         UI::getInstance().init();

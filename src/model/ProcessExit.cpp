@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +57,10 @@ void ProcessExit::resetForTests() {
     state().terminator = nullptr;
     state().shuttingDown = false;
     state().hookThread = {};
+}
+
+void ProcessExit::installExitSafetyNet() {
+    std::atexit([] { ProcessExit::exit(Constants::EXIT_FAILURE_STATUS); });
 }
 
 void ProcessExit::exit(int status) {

@@ -19,6 +19,10 @@ public:
 
     static bool isShuttingDown();
 
+    // A library that calls exit() itself (Qt does when the display connection breaks) still
+    // gets the orderly shut-down: the hook runs once and the process ends with status 1.
+    static void installExitSafetyNet();
+
     // Tests replace the final _exit (the terminator must not return to a live process
     // in production; tests use it to observe the status).
     static void setTerminator(Terminator terminator);

@@ -121,6 +121,18 @@ TEST(ProcessExitDeathTest, AnExitRequestedInsideTheHookReturnsAndTheHookGoesOn) 
     EXPECT_EQ(testsupport::readFile(marker), "done");
 }
 
+TEST(ProcessExitDeathTest, AnExitFromALibraryStillRunsTheHook) {
+    const QString marker = ::marker("hook-after-exit");
+    EXPECT_EXIT(
+        {
+            ProcessExit::registerHook([marker] { testsupport::writeFile(marker, "saved"); });
+            ProcessExit::installExitSafetyNet();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(testsupport::readFile(marker), "saved");
+}
+
 TEST(ProcessExitDeathTest, WithoutAHookItJustExits) {
     EXPECT_EXIT(ProcessExit::exit(1), ::testing::ExitedWithCode(1), "");
 }
