@@ -2,6 +2,7 @@
 #include "model/Options.h"
 #include "utils/core/Failure.h"
 
+#include "OptionsSamples.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -9,59 +10,6 @@
 #include <thread>
 
 namespace {
-
-const QByteArray DEFAULT_1024 = "<Options>\n"
-                                "  <__alarmEnabled>true</__alarmEnabled>\n"
-                                "  <__alarmSoundDuration>60</__alarmSoundDuration>\n"
-                                "  <__alarmSoundRepeatDelay>600</__alarmSoundRepeatDelay>\n"
-                                "  <__centerTitle>false</__centerTitle>\n"
-                                "  <__frameBounds>\n"
-                                "    <height>400</height>\n"
-                                "    <width>260</width>\n"
-                                "    <x>382</x>\n"
-                                "    <y>184</y>\n"
-                                "  </__frameBounds>\n"
-                                "  <__ignoreDeleteConfirm>false</__ignoreDeleteConfirm>\n"
-                                "  <__snoozeDelay>900</__snoozeDelay>\n"
-                                "  <__trayInform>true</__trayInform>\n"
-                                "  <__windowState>0</__windowState>\n"
-                                "  <__windowVisible>0</__windowVisible>\n"
-                                "</Options>";
-
-const QByteArray FULL = "<Options>\n"
-                        "  <__alarmEnabled>false</__alarmEnabled>\n"
-                        "  <__alarmFile>file:/home/pat/veskal-files/bell.wav</__alarmFile>\n"
-                        "  <__alarmSoundDuration>0</__alarmSoundDuration>\n"
-                        "  <__alarmSoundRepeatDelay>300</__alarmSoundRepeatDelay>\n"
-                        "  <__centerTitle>true</__centerTitle>\n"
-                        "  <__dataDirectory>/home/pat/veskal-files</__dataDirectory>\n"
-                        "  <__frameBounds>\n"
-                        "    <height>512</height>\n"
-                        "    <width>300</width>\n"
-                        "    <x>-4</x>\n"
-                        "    <y>20</y>\n"
-                        "  </__frameBounds>\n"
-                        "  <__ignoreDeleteConfirm>true</__ignoreDeleteConfirm>\n"
-                        "  <__printHeaderFont>\n"
-                        "    <__name>Serif</__name>\n"
-                        "    <__size>14</__size>\n"
-                        "    <__style>1</__style>\n"
-                        "  </__printHeaderFont>\n"
-                        "  <__printSummaryFont>\n"
-                        "    <__size>12</__size>\n"
-                        "    <__style>3</__style>\n"
-                        "  </__printSummaryFont>\n"
-                        "  <__printTextFont>\n"
-                        "    <__name>Monospaced</__name>\n"
-                        "    <__size>10</__size>\n"
-                        "    <__style>0</__style>\n"
-                        "  </__printTextFont>\n"
-                        "  <__printTitle>Ann&apos;s &quot;Work&quot; &amp; Home &lt;2025&gt;</__printTitle>\n"
-                        "  <__snoozeDelay>3600</__snoozeDelay>\n"
-                        "  <__trayInform>false</__trayInform>\n"
-                        "  <__windowState>1</__windowState>\n"
-                        "  <__windowVisible>1</__windowVisible>\n"
-                        "</Options>";
 
 const QByteArray GOOD_BACKUP = "<Options><__snoozeDelay>77</__snoozeDelay></Options>";
 const QByteArray MALFORMED = "<Options><__snoozeDelay>5</Options>";

@@ -1,0 +1,435 @@
+// The widgets of a to-do item: what they show for each state, when the body is filled in,
+// the pop-up menus, the text area and the snooze list.
+#include "../../actions/ItemFixture.h"
+
+#include "actions/CancelAlarmAction.h"
+#include "actions/MoveDownAction.h"
+#include "actions/MoveUpAction.h"
+#include "actions/SetAlarmAction.h"
+#include "actions/SnoozeAction.h"
+#include "actions/ToggleCompleteAction.h"
+#include "jtrellin/JTrellin.h"
+#include "jtrellin/helpers/TrellinDndListener.h"
+#include "model/Options.h"
+#include "model/widgets/AlarmPopupMenuMouseListener.h"
+#include "model/widgets/BlindPopupMenuMouseListener.h"
+#include "model/widgets/BodyTextArea.h"
+#include "model/widgets/HtmlTitleButton.h"
+#include "model/widgets/ItemBody.h"
+#include "model/widgets/TextAreaPopupMouseListener.h"
+#include "utils/IconFactory.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 NOW = FakeModelHost::START_TIME; // 2024-12-01 00:00 UTC
+
+class TodoItemWidgetsTest : public itemtest::ItemFixture {
+protected:
+    static ItemBody& body(const std::shared_ptr<TodoItem>& item) { return *widgets(item).body(); }
+    static HtmlTitleButton& title(const std::shared_ptr<TodoItem>& item) { return *widgets(item).titleButton(); }
+    static bool stripShown(const std::shared_ptr<TodoItem>& item) { return !body(item).alarmPanel()->isHidden(); }
+};
+
+struct Shown {
+    QString title;
+    bool clock;
+    bool redClock;
+    bool strip;
+    bool setAlarm;
+    QString label;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << s.title.toStdString() << " clock " << s.clock << " red " << s.redClock << " strip " << s.strip
+        << " setAlarm " << s.setAlarm << " " << s.label.toStdString();
+}
+
+Shown shownBy(const std::shared_ptr<TodoItem>& item) {
+    auto& w = dynamic_cast<TodoItemWidgets&>(*item->getView());
+    w.ensureBody();
+    ItemBody& b = *w.body();
+    EXPECT_EQ(b.alarmStatus()->text(), HtmlTitleButton::displayForm(b.alarmStatusHtml()));
+    return {w.titleButton()->html(),
+            w.titleButton()->isAlarmSetIconShown(),
+            w.titleButton()->isAlarmTriggerIconShown(),
+            !b.alarmPanel()->isHidden(),
+            b.setAlarmAction()->isEnabled(),
+            b.alarmStatusHtml()};
+}
+
+const QString PLAIN = "<html><p>a</p></html>";
+const QString RED = "<html><p><font color=\"red\"><b>a</b></font></p></html>";
+const QString STRUCK = "<html><p><strike>a</strike></p></html>";
+const QString NO_ALARM = "<html><p>No alarm set.</p></html>";
+const QString AT_ONE = "<html><p>Dec 1, 2024 1:00 AM</p></html>";
+const QString BEFORE = "<html><p>Nov 30, 2024 11:59 PM</p></html>";
+
+TEST_F(TodoItemWidgetsTest, EachStateAsBuilt) {
+    struct Case {
+        const char* state;
+        qint64 alarm;
+        bool completed;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"no alarm", 0, false, {PLAIN, false, false, false, true, NO_ALARM}},
+        {"pending", NOW + HOUR, false, {PLAIN, true, false, false, true, AT_ONE}},
+        {"fired", NOW - MINUTE, false, {RED, false, true, true, true, BEFORE}},
+        {"completed", NOW - MINUTE, true,
+         {STRUCK, false, false, false, false, "<html><p><strike>Nov 30, 2024 11:59 PM</strike></p></html>"}},
+        {"completed, no alarm", 0, true,
+         {STRUCK, false, false, false, false, "<html><p><strike>No alarm set.</strike></p></html>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(shownBy(addItem("a", c.alarm, c.completed)), c.shown);
+    }
+}
+
+TEST_F(TodoItemWidgetsTest, TheDisplayFollowsEveryChange) {
+    auto item = addItem("a");
+    widgets(item).ensureBody();
+    item->setAlarm(NOW + HOUR);
+    EXPECT_EQ(shownBy(item), (Shown{PLAIN, true, false, false, true, AT_ONE}));
+    item->setAlarm(NOW - MINUTE);
+    EXPECT_EQ(shownBy(item), (Shown{RED, false, true, true, true, BEFORE}));
+    // Completing a ringing item: never red and struck through at once.
+    item->toggleCompletedStatus();
+    EXPECT_EQ(shownBy(item), (Shown{STRUCK, false, false, false, false,
+                                    "<html><p><strike>No alarm set.</strike></p></html>"}));
+    item->toggleCompletedStatus();
+    item->setSummary("b");
+    EXPECT_EQ(title(item).html(), "<html><p>b</p></html>");
+}
+
+TEST_F(TodoItemWidgetsTest, TheTitleShowsItsMarkup) {
+    auto item = addItem("Tom's <b>\"x\" & y");
+    EXPECT_EQ(title(item).html(), "<html><p>Tom's &lt;b&gt;&quot;x&quot; &amp; y</p></html>");
+    EXPECT_EQ(title(item).document()->toPlainText(), "Tom's <b>\"x\" & y");
+
+    const auto firstFormat = [](HtmlTitleButton& button) {
+        const QTextBlock block = button.document()->firstBlock();
+        return block.begin().fragment().charFormat();
+    };
+    item->setAlarm(NOW - MINUTE);
+    EXPECT_EQ(firstFormat(title(item)).foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(firstFormat(title(item)).fontWeight(), QFont::Bold);
+    item->toggleCompletedStatus();
+    EXPECT_TRUE(firstFormat(title(item)).fontStrikeOut());
+}
+
+// The folding list never shows a folded body; it is filled in when first needed, and filling it
+// in shows the item's state as it stands and changes nothing.
+TEST_F(TodoItemWidgetsTest, BodiesAreFilledInWhenNeeded) {
+    auto plain = addItem("plain");
+    auto pending = addItem("pending", NOW + HOUR);
+    auto done = addItem("done", NOW - MINUTE, true);
+    for (const auto& item : {plain, pending, done}) {
+        EXPECT_FALSE(widgets(item).hasBody()) << item->getSummary()->toStdString();
+        EXPECT_NE(item->getBlind(), nullptr);
+        EXPECT_EQ(item->getBlind()->sizeHint().height(), 0);
+    }
+    auto fired = addItem("fired", NOW - MINUTE);
+    EXPECT_TRUE(widgets(fired).hasBody()) << "a fired item shows its strip";
+    EXPECT_TRUE(stripShown(fired));
+
+    // An alarm that passed unobserved: the body shows it pending, as the item says.
+    items.clock = NOW + 2 * HOUR;
+    markSaved();
+    QWidget* blind = pending->getBlind();
+    widgets(pending).ensureBody();
+    EXPECT_EQ(pending->getBlind(), blind) << "one lasting body";
+    EXPECT_GT(blind->sizeHint().height(), 0);
+    EXPECT_FALSE(pending->isAlarmTriggered());
+    EXPECT_FALSE(stripShown(pending));
+    EXPECT_TRUE(title(pending).isAlarmSetIconShown());
+    EXPECT_FALSE(model->isModified());
+    EXPECT_TRUE(items.events().isEmpty()) << items.events().join(",").toStdString();
+
+    // Snoozing needs no strip: the delay its list would start with.
+    EXPECT_EQ(widgets(plain).selectedSnoozeDelay(), items.options().getSnoozeDelay());
+}
+
+TEST_F(TodoItemWidgetsTest, FiresWithoutAnyWindow) {
+    auto item = addItem("a");
+    item->setAlarm(NOW - MINUTE);
+    EXPECT_TRUE(item->isAlarmTriggered());
+    EXPECT_FALSE(item->getBlind()->isVisible());
+    EXPECT_TRUE(stripShown(item));
+}
+
+TEST_F(TodoItemWidgetsTest, SnoozeListStartsWithTheDelayOfItsTime) {
+    items.options().setSnoozeDelay(3600);
+    auto hour = addItem("hour");
+    EXPECT_EQ(widgets(hour).selectedSnoozeDelay(), 3600);
+    widgets(hour).ensureBody();
+    EXPECT_EQ(body(hour).snoozeDelay()->currentIndex(), 3);
+    EXPECT_EQ(body(hour).snoozeDelay()->currentText(), "1h");
+
+    items.options().setSnoozeDelay(300);
+    auto five = addItem("five");
+    widgets(five).ensureBody();
+    EXPECT_EQ(body(five).snoozeDelay()->currentIndex(), 0);
+    EXPECT_EQ(body(hour).snoozeDelay()->currentIndex(), 3) << "made earlier, keeps its own";
+
+    // A hand-edited delay that matches no entry: nothing selected, not the first row.
+    items.options().setSnoozeDelay(1000);
+    auto odd = addItem("odd");
+    EXPECT_EQ(widgets(odd).selectedSnoozeDelay(), std::nullopt);
+    widgets(odd).ensureBody();
+    EXPECT_EQ(body(odd).snoozeDelay()->currentIndex(), -1);
+
+    // SNOOZE takes the entry chosen in the item's own list.
+    hour->setAlarm(NOW - MINUTE);
+    body(hour).snoozeDelay()->setCurrentIndex(4);
+    body(hour).snoozeAction()->trigger();
+    EXPECT_EQ(hour->getAlarm(), NOW + 14400 * 1000);
+    EXPECT_FALSE(stripShown(hour));
+}
+
+TEST_F(TodoItemWidgetsTest, TitleMenuOffersTheMovesThatExist) {
+    auto first = addItem("first");
+    auto menuOf = [](const std::shared_ptr<TodoItem>& item) { return widgets(item).titlePopup(); };
+    const auto moves = [&](const std::shared_ptr<TodoItem>& item) {
+        menuOf(item)->prepareMenu();
+        return std::pair(menuOf(item)->moveUpAction()->isEnabled(), menuOf(item)->moveDownAction()->isEnabled());
+    };
+    EXPECT_EQ(menuOf(first)->menu(), nullptr) << "made when first opened";
+    EXPECT_EQ(moves(first), std::pair(false, false));
+    auto middle = addItem("middle");
+    auto last = addItem("last");
+    EXPECT_EQ(moves(first), std::pair(false, true));
+    EXPECT_EQ(moves(middle), std::pair(true, true));
+    EXPECT_EQ(moves(last), std::pair(true, false));
+
+    QStringList entries;
+    for (QAction* a : menuOf(first)->menu()->actions())
+        entries << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(entries, (QStringList{"Rename...", "Completed", "Delete...", "-", "Move Up", "Move Down"}));
+}
+
+TEST_F(TodoItemWidgetsTest, TitleMenuEndsWithTheMainWindowsPrint) {
+    std::shared_ptr<TodoItem> printed;
+    printAction = [&printed](const std::shared_ptr<TodoItem>& item, QObject* parent) {
+        printed = item;
+        return new QAction("Print...", parent);
+    };
+    auto item = addItem("a");
+    // Completed through the tool bar before the menu was ever opened: the menu's own entry
+    // still shows the state the item was made with.
+    widgets(item).ensureBody();
+    body(item).toggleCompleteAction()->trigger();
+    QMenu* menu = widgets(item).titlePopup()->prepareMenu();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 8);
+    EXPECT_TRUE(entries[6]->isSeparator());
+    EXPECT_EQ(entries[7]->text(), "Print...");
+    EXPECT_EQ(printed, item);
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    EXPECT_EQ(image(entries[1]->icon()),
+              image(IconFactory::getInstance().getIcon("/resources/box.png").toIcon()));
+    EXPECT_EQ(image(body(item).toggleCompleteAction()->icon()),
+              image(IconFactory::getInstance().getIcon("/resources/boxtick.png").toIcon()));
+}
+
+TEST_F(TodoItemWidgetsTest, AlarmMenu) {
+    auto item = addItem("a");
+    widgets(item).ensureBody();
+    AlarmPopupMenuMouseListener* popup = body(item).alarmPopup();
+    QMenu* menu = popup->prepareMenu();
+    EXPECT_EQ(menu->actions().value(0), body(item).setAlarmAction()) << "the tool bar's own command";
+    EXPECT_FALSE(popup->cancelAlarmAction()->isEnabled());
+    item->setAlarm(NOW + HOUR);
+    popup->prepareMenu();
+    EXPECT_TRUE(popup->cancelAlarmAction()->isEnabled());
+    EXPECT_NE(popup->cancelAlarmAction(), body(item).cancelAlarmAction());
+    item->toggleCompletedStatus();
+    popup->prepareMenu();
+    EXPECT_FALSE(menu->actions().value(0)->isEnabled());
+    popup->cancelAlarmAction()->trigger();
+    EXPECT_EQ(item->getAlarm(), 0);
+}
+
+TEST_F(TodoItemWidgetsTest, TextMenuFollowsTheSelection) {
+    auto item = addItem("a");
+    widgets(item).ensureBody();
+    TextAreaPopupMouseListener* popup = body(item).textPopup();
+    QStringList entries;
+    for (QAction* a : popup->prepareMenu()->actions())
+        entries << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(entries, (QStringList{"Cut", "Copy", "Paste", "-", "Select All"}));
+    const auto enabled = [popup] {
+        popup->prepareMenu();
+        return QList<bool>{popup->cutItem()->isEnabled(), popup->copyItem()->isEnabled(),
+                           popup->pasteItem()->isEnabled(), popup->selectAllItem()->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, true, false}));
+    QTest::keyClicks(body(item).editor(), "xy");
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, true, true}));
+    body(item).editor()->selectAll();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true}));
+    popup->cutItem()->trigger();
+    EXPECT_EQ(item->getText(), "");
+}
+
+TEST_F(TodoItemWidgetsTest, EveryKeystrokeReachesTheItem) {
+    auto item = addItem("a", 0, false, "line one\r\nline two");
+    markSaved();
+    widgets(item).ensureBody();
+    BodyTextArea* editor = body(item).editor();
+    EXPECT_EQ(editor->toPlainText(), "line one\nline two");
+    EXPECT_FALSE(model->isModified()) << "filling the text in is no edit";
+    editor->moveCursor(QTextCursor::End);
+    for (const char key : {'a', 'b', 'c'}) {
+        markSaved();
+        QTest::keyClick(editor, key);
+        EXPECT_TRUE(model->isModified()) << key;
+    }
+    EXPECT_EQ(item->getText(), "line one\r\nline twoabc") << "the CR nobody touched is kept";
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(item->getText(), "line one\r\nline twoabc\n");
+}
+
+// A folding list in a window, as the main window has it.
+class TodoItemWidgetsInListTest : public TodoItemWidgetsTest {
+protected:
+    void SetUp() override {
+        TodoItemWidgetsTest::SetUp();
+        list = new JTrellin(model.get());
+        list->setAnimationRate(1);
+        scroll.setWidget(list);
+        scroll.resize(300, 400);
+        window.setLayout(new QVBoxLayout);
+        window.layout()->addWidget(&scroll);
+        window.resize(320, 420);
+    }
+    void TearDown() override {
+        window.hide();
+        TodoItemWidgetsTest::TearDown();
+    }
+    void show() {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        list->validate();
+    }
+
+    QWidget window;
+    QScrollArea scroll;
+    JTrellin* list = nullptr;
+};
+
+TEST_F(TodoItemWidgetsInListTest, TheTitleButtonFoldsTheFilledInBody) {
+    auto item = addItem("a", 0, false, "some text");
+    show();
+    EXPECT_FALSE(widgets(item).hasBody());
+    QTest::mouseClick(&title(item), Qt::LeftButton);
+    EXPECT_TRUE(widgets(item).hasBody());
+    EXPECT_TRUE(list->isAnimating(item.get())) << "the fold was measured with the body's content";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    EXPECT_TRUE(body(item).editor()->isVisible());
+    EXPECT_EQ(body(item).editor()->toPlainText(), "some text");
+
+    // The text area grows with its text, and the list lays the taller body out.
+    const int before = item->getBlind()->height();
+    body(item).editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(body(item).editor(), Qt::Key_Return);
+    QTest::keyClicks(body(item).editor(), "more");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return item->getBlind()->height() > before; }));
+    EXPECT_EQ(item->getBlind()->height(), item->getBlind()->sizeHint().height());
+
+    QTest::mouseClick(&title(item), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !list->isExpanded(item.get()); }));
+}
+
+// The add command's way: unfold, then ask the text area for the focus.
+TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
+    addItem("other");
+    auto item = addItem("new");
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    item->focusEditor();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return body(item).editor()->hasFocus(); }));
+    EXPECT_TRUE(list->isExpanded(item.get()));
+}
+
+// Whoever forgets to prepare still gets a filled-in body (folded open at once, not animated).
+TEST_F(TodoItemWidgetsInListTest, AnUnpreparedUnfoldStillFillsIn) {
+    auto item = addItem("a", 0, false, "text");
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->expand(item.get());
+    item->focusEditor();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return body(item).editor()->hasFocus(); }));
+    EXPECT_EQ(body(item).editor()->toPlainText(), "text");
+}
+
+TEST_F(TodoItemWidgetsInListTest, ADragIsNoClick) {
+    auto item = addItem("a");
+    show();
+    int drags = 0;
+    list->getTrellinDndListener()->setDragExecutor([&drags](QDrag*) {
+        ++drags;
+        return Qt::IgnoreAction;
+    });
+    const QPoint from(20, 10);
+    QTest::mousePress(&title(item), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&title(item), from + QPoint(40, 0));
+    QTest::mouseRelease(&title(item), Qt::LeftButton, {}, from + QPoint(40, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drags, 1);
+    EXPECT_FALSE(list->isExpanded(item.get()));
+    EXPECT_FALSE(list->isAnimating(item.get()));
+}
+
+TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
+    auto item = addItem("a");
+    show();
+    // The list's own pop-up must not open over an item's menu.
+    struct Releases : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonRelease)
+                ++count;
+            return false;
+        }
+    } releases;
+    list->installEventFilter(&releases);
+    for (QObject* child : list->children())
+        child->installEventFilter(&releases);
+    QTest::mousePress(&title(item), Qt::RightButton);
+    EXPECT_EQ(widgets(item).titlePopup()->menu(), nullptr);
+    QTest::mouseRelease(&title(item), Qt::RightButton);
+    QMenu* menu = widgets(item).titlePopup()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    EXPECT_EQ(releases.count, 0);
+    EXPECT_FALSE(list->isExpanded(item.get())) << "no fold from the right button";
+}
+
+TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
+    auto item = addItem("a", NOW - MINUTE);
+    QPointer<QWidget> plinth = item->getPlinth();
+    QPointer<QWidget> blind = item->getBlind();
+    model->deleteItem(item);
+    item.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(plinth.isNull());
+    EXPECT_TRUE(blind.isNull());
+}
+
+} // namespace
