@@ -16,6 +16,7 @@
 #include "model/ThreadGroup.h"
 #include "model/TodoItem.h"
 #include "model/TodoItemView.h"
+#include "model/widgets/TodoItemWidgets.h"
 #include "model/TodoModel.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "utils/DesktopLauncher.h"
@@ -276,8 +277,9 @@ bool UI::anyItemFired() const {
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
-    // The item widgets are installed here.
-    return ModelHost::createItemView(item);
+    return std::make_unique<TodoItemWidgets>(item, *this, [this](const std::shared_ptr<TodoItem>&, QObject* parent) {
+        return pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"), parent);
+    });
 }
 
 void UI::postToGui(std::function<void()> task) { _guiTasks->post(std::move(task)); }

@@ -151,7 +151,7 @@ private:
     void createTrellin(TodoModel* model);
     void createStatusbar();
     // A command whose dialog is not part of the program yet: texts and icon, disabled.
-    QAction* pendingCommand(const QString& prefix, const QString& iconPath);
+    QAction* pendingCommand(const QString& prefix, const QString& iconPath, QObject* parent = nullptr);
 
     // Window listeners.
     void savePosition();

@@ -14,6 +14,7 @@
 #include "model/Options.h"
 #include "model/TodoItem.h"
 #include "model/TodoModel.h"
+#include "model/widgets/TodoItemWidgets.h"
 #include "utils/IconFactory.h"
 #include "utils/core/Failure.h"
 
@@ -30,8 +31,8 @@
 
 QAction* UI::getAddTodoAction() const { return _addTodoAction; }
 
-QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath) {
-    auto* action = new QAction(this);
+QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath, QObject* parent) {
+    auto* action = new QAction(parent ? parent : this);
     if (!iconPath.isEmpty())
         action->setIcon(IconFactory::getInstance().getIcon(iconPath).toIcon());
     Helper::setBasicActionValues(*action, prefix, _nls);
@@ -166,8 +167,11 @@ void UI::trellinItemMoved(const TrellinItemMovedEvent& event) {
 void UI::showItem(const std::shared_ptr<TodoItem>& item) {
     if (!_trellin || !item)
         return;
-    if (!_trellin->isExpanded(item.get()))
+    if (!_trellin->isExpanded(item.get())) {
+        // The body is filled in first, so the fold sees its real size.
+        TodoItemWidgets::prepareToUnfold(*item);
         _trellin->expand(item.get());
+    }
     _trellin->scrollItemToVisible(item.get());
 }
 

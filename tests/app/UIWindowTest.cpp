@@ -107,6 +107,7 @@ TEST_F(UIWindowTest, AddAsksAgainAfterAnEmptySummaryAndAcceptsBlanks) {
     prompts.inputAnswers = {QString("   ")};
     ui->getAddTodoAction()->trigger();
     EXPECT_EQ(summaries(), QStringList({"first", "   "}));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ui->getTrellin()->isExpanded(1); })) << "shown unfolded";
 }
 
 TEST_F(UIWindowTest, EmptyAreaOfTheListAddsOnDoubleClickAndShowsThePopup) {

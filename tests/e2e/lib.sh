@@ -163,9 +163,9 @@ recent_rms() {
   tail -c "$bytes" "$1" | od -An -t d2 -v | awk '{for(i=1;i<=NF;i++){s+=$i*$i;n++}} END{if(n==0)print 0; else printf "%d\n", sqrt(s/n)}'
 }
 
-# sound_playing FILE: the last half second of the recording is loud.
+# sound_playing FILE [SECONDS]: the last SECONDS (default half a second) of the recording are loud.
 sound_playing() {
-  [ "$(recent_rms "$1" 0.5 2>/dev/null || echo 0)" -gt 300 ]
+  [ "$(recent_rms "$1" "${2:-0.5}" 2>/dev/null || echo 0)" -gt 300 ]
 }
 
 # has_thread PID PATTERN: a thread of the process has an OS name matching the pattern.

@@ -1,0 +1,20 @@
+#pragma once
+// A command that acts on one to-do item. It keeps the item for its whole life but does not
+// keep it alive: the item owns the widgets that carry its commands.
+#include "VeskalAction.h"
+
+#include <memory>
+
+class CommandHost;
+class TodoItem;
+
+class ItemAction : public VeskalAction {
+    Q_OBJECT
+protected:
+    ItemAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent);
+    // The icon of an embedded picture, and the texts of the prefix, in that order.
+    void setIconAndTexts(const QString& iconPath, const QString& prefix);
+
+    std::weak_ptr<TodoItem> _item;
+    CommandHost& _host;
+};

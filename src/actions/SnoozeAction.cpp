@@ -1,0 +1,15 @@
+#include "SnoozeAction.h"
+
+#include "model/TodoItem.h"
+
+SnoozeAction::SnoozeAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent)
+    : ItemAction(item, host, parent) {
+    setIconAndTexts(QString(), QStringLiteral("snooze"));
+}
+
+void SnoozeAction::actionPerformed() {
+    const std::shared_ptr<TodoItem> item = _item.lock();
+    if (!item)
+        return;
+    item->snooze();
+}

@@ -1,0 +1,30 @@
+#include "ToggleCompleteAction.h"
+
+#include "CommandHost.h"
+#include "model/TodoItem.h"
+#include "utils/IconFactory.h"
+
+ToggleCompleteAction::ToggleCompleteAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent)
+    : ItemAction(item, host, parent) {
+    updateIcon();
+    setIconAndTexts(QString(), QStringLiteral("togglecomplete"));
+}
+
+void ToggleCompleteAction::actionPerformed() {
+    const std::shared_ptr<TodoItem> item = _item.lock();
+    if (!item)
+        return;
+    item->toggleCompletedStatus();
+    updateIcon();
+}
+
+void ToggleCompleteAction::updateIcon() {
+    if (const std::shared_ptr<TodoItem> item = _item.lock())
+        showIconFor(item->isComplete());
+}
+
+void ToggleCompleteAction::showIconFor(bool completed) {
+    setIcon(IconFactory::getInstance()
+                .getIcon(completed ? QStringLiteral("/resources/boxtick.png") : QStringLiteral("/resources/box.png"))
+                .toIcon());
+}

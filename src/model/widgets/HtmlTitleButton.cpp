@@ -1,0 +1,166 @@
+#include "HtmlTitleButton.h"
+
+#include "ItemWidgetConstants.h"
+#include "model/TodoItem.h"
+#include "utils/IconFactory.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QLabel>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextDocument>
+#include <cmath>
+
+HtmlTitleButton::HtmlTitleButton(QWidget* parent) : QAbstractButton(parent) {
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+HtmlTitleButton::~HtmlTitleButton() = default;
+
+QString HtmlTitleButton::displayForm(const QString& html) {
+    // Qt's rich text ignores <strike>. The summary inside is escaped, so the tags are ours.
+    QString out = html;
+    out.replace(QStringLiteral("<strike>"), QStringLiteral("<s>"));
+    out.replace(QStringLiteral("</strike>"), QStringLiteral("</s>"));
+    return out;
+}
+
+void HtmlTitleButton::setHtml(const QString& html) {
+    if (html == _html)
+        return;
+    _html = html;
+    _documentStale = true;
+    update();
+}
+
+QTextDocument* HtmlTitleButton::document() const {
+    if (!_document) {
+        _document = std::make_unique<QTextDocument>();
+        _document->setDocumentMargin(0);
+        _document->setDefaultFont(font());
+    }
+    if (_documentStale) {
+        _document->setHtml(displayForm(_html));
+        _documentStale = false;
+    }
+    return _document.get();
+}
+
+namespace {
+
+// One picture for all the title buttons (GUI thread only): reading it for each of thousands
+// of items with an alarm would cost more than the rest of their title.
+QPixmap clockPicture(const QString& path) {
+    static QHash<QString, QPixmap> pictures;
+    auto it = pictures.find(path);
+    if (it == pictures.end())
+        it = pictures.insert(path, IconFactory::getInstance().getIcon(path).toIcon().pixmap(ItemWidgetConstants::ICON_SIZE));
+    return *it;
+}
+
+} // namespace
+
+QLabel* HtmlTitleButton::iconLabel(QPointer<QLabel>& label, const QString& path) {
+    if (!label) {
+        label = new QLabel(this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setPixmap(clockPicture(path));
+        label->setFixedSize(ItemWidgetConstants::ICON_SIZE, ItemWidgetConstants::ICON_SIZE);
+        label->hide();
+    }
+    return label;
+}
+
+void HtmlTitleButton::setClockIcons(bool alarmSet, bool alarmTriggered) {
+    // Made the first time they show: most items never have an alarm.
+    if (alarmSet || _alarmSetIcon)
+        iconLabel(_alarmSetIcon, QStringLiteral("/resources/clock.png"))->setVisible(alarmSet);
+    if (alarmTriggered || _alarmTriggerIcon)
+        iconLabel(_alarmTriggerIcon, QStringLiteral("/resources/red_clock.png"))->setVisible(alarmTriggered);
+    placeIcons();
+    update();
+}
+
+QLabel* HtmlTitleButton::alarmSetIcon() const { return _alarmSetIcon; }
+
+QLabel* HtmlTitleButton::alarmTriggerIcon() const { return _alarmTriggerIcon; }
+
+bool HtmlTitleButton::isAlarmSetIconShown() const { return _alarmSetIcon && !_alarmSetIcon->isHidden(); }
+
+bool HtmlTitleButton::isAlarmTriggerIconShown() const { return _alarmTriggerIcon && !_alarmTriggerIcon->isHidden(); }
+
+int HtmlTitleButton::iconRoom() const {
+    int room = 0;
+    for (const QLabel* icon : {_alarmSetIcon.data(), _alarmTriggerIcon.data()}) {
+        if (icon && !icon->isHidden())
+            room += ItemWidgetConstants::ICON_SIZE + ItemWidgetConstants::TITLE_ICON_MARGIN;
+    }
+    return room;
+}
+
+void HtmlTitleButton::placeIcons() {
+    int right = width() - ItemWidgetConstants::TITLE_ICON_MARGIN;
+    const int y = (height() - ItemWidgetConstants::ICON_SIZE) / 2;
+    for (QLabel* icon : {_alarmTriggerIcon.data(), _alarmSetIcon.data()}) {
+        if (!icon || icon->isHidden())
+            continue;
+        right -= ItemWidgetConstants::ICON_SIZE;
+        icon->move(right, y);
+        right -= ItemWidgetConstants::TITLE_ICON_MARGIN;
+    }
+}
+
+QSize HtmlTitleButton::sizeHint() const {
+    QTextDocument* doc = document();
+    doc->setTextWidth(-1);
+    const int text = static_cast<int>(std::ceil(doc->idealWidth()));
+    return QSize(text + 2 * ItemWidgetConstants::TITLE_ICON_MARGIN + iconRoom(), TodoItem::DEFAULT_PLINTH_HEIGHT);
+}
+
+QSize HtmlTitleButton::minimumSizeHint() const { return QSize(0, TodoItem::DEFAULT_PLINTH_HEIGHT); }
+
+void HtmlTitleButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features = QStyleOptionButton::None;
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    area.setRight(area.right() - iconRoom());
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QTextDocument* doc = document();
+    doc->setTextWidth(-1);
+    if (doc->idealWidth() > area.width())
+        doc->setTextWidth(area.width());
+    const QSizeF size = doc->size();
+    // Centred, as a button centres its text.
+    const qreal x = area.left() + std::max<qreal>(0, (area.width() - size.width()) / 2);
+    const qreal y = area.top() + (area.height() - size.height()) / 2;
+    painter.setClipRect(area);
+    painter.translate(x, y);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                             QPalette::ButtonText));
+    context.clip = QRectF(area.left() - x, area.top() - y, area.width(), area.height());
+    doc->documentLayout()->draw(&painter, context);
+}
+
+void HtmlTitleButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    placeIcons();
+}
+
+void HtmlTitleButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && _document)
+        _document->setDefaultFont(font());
+    QAbstractButton::changeEvent(event);
+}
+
+void HtmlTitleButton::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -1,0 +1,58 @@
+#pragma once
+// The title bar of a to-do item: a button that looks like a push button and draws its HTML
+// title itself (a QPushButton would show the markup literally), with the two clock icons at
+// its trailing end.
+// The title's document is made when the button is first painted, so thousands of folded
+// items cost little. (Not a QPushButton: each of those asks its parent to lay out again when
+// first polished, and thousands of such requests queue up quadratically at start-up.)
+#include <QPointer>
+#include <QAbstractButton>
+#include <memory>
+
+class QLabel;
+class QTextDocument;
+
+class HtmlTitleButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit HtmlTitleButton(QWidget* parent = nullptr);
+    ~HtmlTitleButton() override;
+
+    // The title as the item gives it ("<html><p><strike>...").
+    void setHtml(const QString& html);
+    const QString& html() const { return _html; }
+    // The document that is drawn: the title with <strike> given as <s>, which Qt's rich text
+    // knows. Made on first use.
+    QTextDocument* document() const;
+    // Qt's form of one of the item's HTML texts.
+    static QString displayForm(const QString& html);
+
+    // Shows or hides the clock ("alarm set") and the red clock ("alarm fired").
+    void setClockIcons(bool alarmSet, bool alarmTriggered);
+    // The icon labels; nullptr until first shown.
+    QLabel* alarmSetIcon() const;
+    QLabel* alarmTriggerIcon() const;
+    bool isAlarmSetIconShown() const;
+    bool isAlarmTriggerIconShown() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The item's own pop-up menu opens on the right-button release instead.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QLabel* iconLabel(QPointer<QLabel>& label, const QString& path);
+    void placeIcons();
+    int iconRoom() const;
+
+    QString _html;
+    mutable std::unique_ptr<QTextDocument> _document;
+    mutable bool _documentStale = true;
+    QPointer<QLabel> _alarmSetIcon;
+    QPointer<QLabel> _alarmTriggerIcon;
+};
