@@ -174,3 +174,23 @@ has_thread() {
   names=$(thread_names "$1")
   grep -q -- "$2" <<<"$names"
 }
+
+# balloon_center PID: "X Y" of a notification bubble the process shows (a visible, untitled
+# window larger than a tray icon).
+balloon_center() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Veskal!" ] && continue
+    local info w h x y
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    w=$(awk '/Width:/{print $2}' <<<"$info")
+    h=$(awk '/Height:/{print $2}' <<<"$info")
+    x=$(awk '/Absolute upper-left X:/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/{print $4}' <<<"$info")
+    if [ "$w" -gt 60 ] && [ "$h" -gt 30 ]; then
+      echo "$((x + w / 2)) $((y + h / 2))"
+      return 0
+    fi
+  done
+  return 1
+}

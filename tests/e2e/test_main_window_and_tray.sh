@@ -15,7 +15,16 @@ read -r tx ty < <(tray_icon_center "$pid")
 # File > Close (Alt+F, C).
 menu_command "$pid" "$win" alt+f c no_visible_window "$pid" "Veskal!" || fail "File > Close did not hide the window"
 
-# A click on the tray icon brings it back.
+# A click on the hint brings it back.
+wait_until 5 balloon_center "$pid" || fail "no tray hint"
+read -r bx by < <(balloon_center "$pid")
+xdotool mousemove "$bx" "$by" click 1
+wait_until 5 visible_window "$pid" "Veskal!" || fail "a click on the notification did not bring the window back"
+
+# Closed again: no hint this time; a click on the tray icon brings it back.
+win=$(visible_window "$pid" "Veskal!")
+menu_command "$pid" "$win" alt+f c no_visible_window "$pid" "Veskal!" || fail "File > Close did not hide the window"
+balloon_center "$pid" >/dev/null && fail "the tray hint was shown twice"
 xdotool mousemove "$tx" "$ty" click 1
 wait_until 5 visible_window "$pid" "Veskal!" || fail "a tray click did not bring the window back"
 
