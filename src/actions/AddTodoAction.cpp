@@ -2,7 +2,7 @@
 
 #include "CommandHost.h"
 #include "Helper.h"
-#include "app/Prompts.h"
+#include "SummaryPrompt.h"
 #include "model/TodoItem.h"
 #include "model/TodoModel.h"
 #include "utils/IconFactory.h"
@@ -16,22 +16,12 @@ AddTodoAction::AddTodoAction(CommandHost& host, ModelHost& itemHost, QObject* pa
 
 void AddTodoAction::actionPerformed() {
     const Nls& nls = _host.getNls();
-    const QString title = nls.get(QStringLiteral("addtodo-tooltip"));
-    for (;;) {
-        const auto summary = _host.prompts().input(_host.mainWindow(), title,
-                                                   nls.get(QStringLiteral("addtodo-dialog-text")), QString());
-        if (!summary)
-            return;
-        if (summary->isEmpty()) {
-            _host.prompts().message(_host.mainWindow(), title, nls.get(QStringLiteral("no-text-entered-error")),
-                                    Prompts::Kind::Error);
-            continue;
-        }
-        // Not trimmed: blanks alone are a summary too.
-        auto item = TodoItem::create(_itemHost, *summary);
-        _host.getModel()->add(item);
-        _host.showItem(item);
-        item->focusEditor();
+    const auto summary = SummaryPrompt::ask(_host, nls.get(QStringLiteral("addtodo-tooltip")),
+                                            nls.get(QStringLiteral("addtodo-dialog-text")), QString());
+    if (!summary)
         return;
-    }
+    auto item = TodoItem::create(_itemHost, *summary);
+    _host.getModel()->add(item);
+    _host.showItem(item);
+    item->focusEditor();
 }

@@ -2,6 +2,7 @@
 
 #include "CommandHost.h"
 #include "Helper.h"
+#include "model/TodoModel.h"
 #include "utils/IconFactory.h"
 
 ItemAction::ItemAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent)
@@ -11,4 +12,16 @@ void ItemAction::setIconAndTexts(const QString& iconPath, const QString& prefix)
     if (!iconPath.isEmpty())
         setIcon(IconFactory::getInstance().getIcon(iconPath).toIcon());
     Helper::setBasicActionValues(*this, prefix, _host.getNls());
+}
+
+void ItemAction::moveBy(int delta) {
+    const std::shared_ptr<TodoItem> item = _item.lock();
+    TodoModel* model = _host.getModel();
+    if (!item || !model)
+        return;
+    const int from = model->indexOfItem(item.get());
+    const int to = from + delta;
+    // Not in the list (-1), or already at the end it would leave: nothing happens.
+    if (from >= 0 && to >= 0 && to < model->getTrellinItemCount())
+        model->move(from, to);
 }

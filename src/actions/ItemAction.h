@@ -14,6 +14,8 @@ protected:
     ItemAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent);
     // The icon of an embedded picture, and the texts of the prefix, in that order.
     void setIconAndTexts(const QString& iconPath, const QString& prefix);
+    // Moves the item by delta places in the list when it stays inside the list.
+    void moveBy(int delta);
 
     std::weak_ptr<TodoItem> _item;
     CommandHost& _host;

@@ -1,7 +1,7 @@
 #include "RenameTodoAction.h"
 
 #include "CommandHost.h"
-#include "app/Prompts.h"
+#include "SummaryPrompt.h"
 #include "model/TodoItem.h"
 #include "utils/core/Nls.h"
 
@@ -15,20 +15,10 @@ void RenameTodoAction::actionPerformed() {
     if (!item)
         return;
     const Nls& nls = _host.getNls();
-    const QString title = nls.get(QStringLiteral("renametodo-tooltip"));
-    for (;;) {
-        const auto summary = _host.prompts().input(_host.mainWindow(), title,
-                                                   nls.get(QStringLiteral("rename-dialog-text")),
-                                                   item->getSummary().value_or(QString()));
-        if (!summary)
-            return;
-        if (summary->isEmpty()) {
-            _host.prompts().message(_host.mainWindow(), title, nls.get(QStringLiteral("no-text-entered-error")),
-                                    Prompts::Kind::Error);
-            continue;
-        }
-        // Not trimmed, and stored even when unchanged.
+    const auto summary = SummaryPrompt::ask(_host, nls.get(QStringLiteral("renametodo-tooltip")),
+                                            nls.get(QStringLiteral("rename-dialog-text")),
+                                            item->getSummary().value_or(QString()));
+    // Stored even when unchanged.
+    if (summary)
         item->setSummary(*summary);
-        return;
-    }
 }
