@@ -14,6 +14,13 @@ QStringList texts(const AbstractTimePeriodModel& m) {
     return out;
 }
 
+QList<int> seconds(const AbstractTimePeriodModel& m) {
+    QList<int> out;
+    for (int i = 0; i < m.getSize(); ++i)
+        out << m.getElementAt(i).getSeconds();
+    return out;
+}
+
 } // namespace
 
 TEST(TimePeriodModels, EntriesReadFromTheTextResource) {
@@ -22,7 +29,19 @@ TEST(TimePeriodModels, EntriesReadFromTheTextResource) {
     EXPECT_EQ(texts(AudioSoundDurationModel(nls, 60)), QStringList({"Forever", "30s", "1m", "2m", "5m", "10m"}));
     EXPECT_EQ(texts(AudioRepeatDelayModel(nls, 600)),
               QStringList({"1m", "2m", "5m", "10m", "15m", "30m", "1h", "4h"}));
-    EXPECT_EQ(SnoozeDelayModel(nls, 900).getElementAt(6).getSeconds(), 604800);
+    // The seconds are what the settings store.
+    EXPECT_EQ(seconds(SnoozeDelayModel(nls, 900)), QList<int>({300, 900, 1800, 3600, 14400, 86400, 604800}));
+    EXPECT_EQ(seconds(AudioSoundDurationModel(nls, 60)), QList<int>({0, 30, 60, 120, 300, 600}));
+    EXPECT_EQ(seconds(AudioRepeatDelayModel(nls, 600)), QList<int>({60, 120, 300, 600, 900, 1800, 3600, 14400}));
+    // Another resource, other unit texts.
+    const Nls other({{"second-mini-suffix", "sec"},
+                     {"minute-mini-suffix", "min"},
+                     {"hour-mini-suffix", "hr"},
+                     {"day-mini-suffix", "dy"},
+                     {"week-mini-suffix", "wk"},
+                     {"alarm-sound-duration-forever", "Always"}});
+    EXPECT_EQ(texts(SnoozeDelayModel(other, 900)), QStringList({"5min", "15min", "30min", "1hr", "4hr", "1dy", "1wk"}));
+    EXPECT_EQ(texts(AudioSoundDurationModel(other, 0)), QStringList({"Always", "30sec", "1min", "2min", "5min", "10min"}));
     EXPECT_THROW(SnoozeDelayModel(Nls({{"minute-mini-suffix", "m"}}), 900), MissingResourceFailure);
 }
 

@@ -248,6 +248,17 @@ TEST_F(TodoItemTest, CompletingAFiredItemCancelsItsAlarmForGood) {
     EXPECT_EQ(host.count("cancelling"), 1);
 }
 
+TEST_F(TodoItemTest, NewItemsAreCreatedNowAndComputeTheirState) {
+    const qint64 past = host.now() - MINUTE;
+    auto full = TodoItem::create(host, QString("Dentist"), QString("Bring card"), past, false);
+    EXPECT_EQ(full->storedFields(), (TodoItem::Fields{"Dentist", "Bring card", past, false, host.now()}));
+    EXPECT_TRUE(full->isAlarmTriggered()) << "a past alarm is fired from the start";
+    EXPECT_TRUE(host.threads().empty()) << "the caller schedules the alarm";
+    EXPECT_EQ(TodoItem::create(host, "Call Tom")->storedFields(),
+              (TodoItem::Fields{"Call Tom", "", 0, false, host.now()}));
+    EXPECT_EQ(TodoItem::create(host)->storedFields(), (TodoItem::Fields{"", "", 0, false, host.now()}));
+}
+
 TEST_F(TodoItemTest, LoadedItemsGetTheirStateBeforeAnyThreadRuns) {
     const qint64 past = host.now() - MINUTE;
     auto open = TodoItem::restore(host, {"Dentist", "Bring card", past, false, 0});

@@ -89,6 +89,24 @@ QByteArray oneItem(const QString& summary) {
     return ModelStore::toXml({TodoItem::Fields{summary, "", 0, false, 1}});
 }
 
+// The real file system, with a hook before the new document is written and backups that
+// cannot be read (reading is used only to copy the previous file to the backup).
+class HookedOps : public FileOps {
+public:
+    void write(const TempFile& file, const QByteArray& bytes) override {
+        if (beforeWrite)
+            beforeWrite();
+        FileOps::write(file, bytes);
+    }
+    QByteArray readAll(const QString& path) override {
+        if (failReads)
+            throw IoFailure(path + " (Input/output error)");
+        return FileOps::readAll(path);
+    }
+    std::function<void()> beforeWrite;
+    bool failReads = false;
+};
+
 class TodoModelTest : public ::testing::Test, public TrellinChangeListener {
 protected:
     void SetUp() override {
@@ -114,6 +132,8 @@ protected:
     }
     void stateChanged(const TrellinChangeEvent& e) override {
         EXPECT_EQ(e.getModel(), static_cast<TrellinModel*>(model.get()));
+        // Listeners read the list at once, as the folding list does: the lock must be free.
+        (void)model->getTrellinItemCount();
         announcements << (model->isModified() ? "changed, modified" : "changed");
     }
     QStringList summaries() const {
@@ -209,9 +229,14 @@ TEST_F(TodoModelTest, DeletingARingingItemStopsItsAlarmFirst) {
     ASSERT_TRUE(host.runWhenQueued());
     auto runnable = item->getAlarmRunnable();
     int indexWhenCancelling = -2;
-    host.onCancelling = [&] { indexWhenCancelling = model->indexOfItem(item.get()); };
+    bool firedWhenCancelling = true;
+    host.onCancelling = [&] {
+        indexWhenCancelling = model->indexOfItem(item.get());
+        firedWhenCancelling = item->isAlarmTriggered();
+    };
     model->deleteItem(item);
     EXPECT_EQ(indexWhenCancelling, 0) << "the hub is told while the item is still listed";
+    EXPECT_FALSE(firedWhenCancelling) << "the alarm is cleared before, so the sound can stop";
     EXPECT_TRUE(runnable->isStopped());
     EXPECT_EQ(item->getAlarm(), 0);
     EXPECT_EQ(model->getSize(), 0);
@@ -304,6 +329,11 @@ TEST_F(TodoModelTest, ChosenDataDirectoryIsReadAndWrittenWithTheBackupAtHome) {
     EXPECT_TRUE(readFile(chosen + "/veskal-data.xml").contains("first"));
     EXPECT_EQ(readFile(backupFile()), readFile(chosen + "/veskal-data.xml")) << "the backup lives at home";
     EXPECT_TRUE(readFile(mainFile()).contains("at home")) << "untouched";
+
+    writeFile(chosen + "/veskal-data.xml", "<ModelStore>");
+    load();
+    EXPECT_EQ(summaries(), QStringList{"first"}) << "a failed file there falls back to the backup at home";
+    EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
 }
 
 TEST_F(TodoModelTest, FailedFileFallsBackToTheBackupAndIsKeptAside) {
@@ -375,4 +405,33 @@ TEST_F(TodoModelTest, FailedSaveIsReportedAndLeavesBothFiles) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(log().contains("IoFailure - "));
     EXPECT_EQ(readFile(home.file("blocked")), "x");
+}
+
+TEST_F(TodoModelTest, ChangeMadeWhileSavingIsSavedByTheNextPass) {
+    HookedOps ops;
+    model = std::make_unique<TodoModel>(host, ops);
+    host.modelPointer = model.get();
+    model->add(TodoItem::create(host, "a"));
+    // As the GUI thread would while the autosave thread writes.
+    ops.beforeWrite = [this] { model->modified(); };
+    model->save();
+    EXPECT_TRUE(model->isModified());
+}
+
+TEST_F(TodoModelTest, BackupThatCannotBeRefreshedIsLoggedAndTheSaveGoesOn) {
+    HookedOps ops;
+    model = std::make_unique<TodoModel>(host, ops);
+    host.modelPointer = model.get();
+    model->add(TodoItem::create(host, "old"));
+    model->save();
+    model->save();
+    const QByteArray oldBackup = readFile(backupFile());
+    model->getItem(0)->setSummary("new");
+    ops.failReads = true;
+    model->save();
+    EXPECT_TRUE(boxes.isEmpty()) << "a log line only";
+    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. "));
+    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>new</__summary>"));
+    EXPECT_EQ(readFile(backupFile()), oldBackup);
+    EXPECT_FALSE(model->isModified());
 }

@@ -84,6 +84,7 @@ void ItemBody::build(const std::shared_ptr<TodoItem>& item) {
     layout->addWidget(_alarmPanel);
 
     _alarmPopup = new AlarmPopupMenuMouseListener(_alarmStatus, _item, _host, _setAlarmAction);
+    chainFocusBehindBody();
     // The state as it stands: no refresh of the item (an overdue pending alarm must not turn
     // fired here, unannounced), no status bar, nothing marked modified.
     showAlarmState(*item);
@@ -160,6 +161,28 @@ QWidget* ItemBody::buildToolBar(const std::shared_ptr<TodoItem>& item) {
     _deleteTodoAction = new DeleteTodoAction(item, _host, bar);
     row->addWidget(toolBarButton(_deleteTodoAction, bar));
     return bar;
+}
+
+void ItemBody::chainFocusBehindBody() {
+    // Widgets made inside a widget that is already in a window join the end of the window's
+    // tab chain: Tab from the title would skip the open body, and the strip would come before
+    // the tool bar. Chain them right behind the body, in the order they are shown.
+    QList<QWidget*> order{_editor};
+    for (const QWidget* part : {_toolBar, _alarmPanel}) {
+        for (QWidget* child : part->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->focusPolicy() != Qt::NoFocus)
+                order << child;
+        }
+    }
+    // setTabOrder takes only widgets that can have the focus: the body is one for a moment.
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = this;
+    for (QWidget* next : order) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setFocusPolicy(own);
 }
 
 void ItemBody::showAlarmState(const TodoItem& item) {

@@ -74,6 +74,7 @@ private:
     void build(const std::shared_ptr<TodoItem>& item);
     QWidget* buildAlarmPanel(const std::shared_ptr<TodoItem>& item);
     QWidget* buildToolBar(const std::shared_ptr<TodoItem>& item);
+    void chainFocusBehindBody();
     void focusWhenShown();
 
     std::weak_ptr<TodoItem> _item;

@@ -3,6 +3,7 @@
 #include "../../actions/ItemFixture.h"
 
 #include "actions/CancelAlarmAction.h"
+#include "actions/DeleteTodoAction.h"
 #include "actions/MoveDownAction.h"
 #include "actions/MoveUpAction.h"
 #include "actions/SetAlarmAction.h"
@@ -11,6 +12,7 @@
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "model/Options.h"
+#include "model/widgets/ActionPushButton.h"
 #include "model/widgets/AlarmPopupMenuMouseListener.h"
 #include "model/widgets/BlindPopupMenuMouseListener.h"
 #include "model/widgets/BodyTextArea.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -395,6 +398,38 @@ TEST_F(TodoItemWidgetsInListTest, ADragIsNoClick) {
     EXPECT_FALSE(list->isAnimating(item.get()));
 }
 
+// Tab from the title of an open item goes through its body in the order it is shown, then on
+// to the next title; also when the body was filled in after the list took it in.
+TEST_F(TodoItemWidgetsInListTest, TabRunsThroughTheOpenBody) {
+    auto item = addItem("a");
+    auto next = addItem("b");
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(&title(item), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    item->setAlarm(NOW - MINUTE); // the strip shows too
+
+    const auto shownAs = [](QWidget* w) -> QObject* {
+        if (auto* button = qobject_cast<QToolButton*>(w))
+            return button->defaultAction();
+        if (auto* button = qobject_cast<ActionPushButton*>(w))
+            return button->action();
+        return w;
+    };
+    QList<QObject*> stops;
+    for (QWidget* w = title(item).nextInFocusChain(); w != &title(next); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+            stops << shownAs(w);
+    }
+    const ItemBody& b = body(item);
+    EXPECT_EQ(stops, (QList<QObject*>{b.editor(), b.setAlarmAction(), b.toggleCompleteAction(), b.deleteTodoAction(),
+                                      b.snoozeAction(), b.snoozeDelay(), b.cancelAlarmAction()}));
+    ASSERT_TRUE(title(item).hasFocus());
+    QTest::keyClick(&title(item), Qt::Key_Tab);
+    EXPECT_TRUE(b.editor()->hasFocus());
+}
+
 TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
     auto item = addItem("a");
     show();
@@ -419,6 +454,20 @@ TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
     menu->hide();
     EXPECT_EQ(releases.count, 0);
     EXPECT_FALSE(list->isExpanded(item.get())) << "no fold from the right button";
+
+    // The text area's menu and the alarm line's menu, in the open body.
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    QTest::mouseClick(body(item).editor()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* textMenu = body(item).textPopup()->prepareMenu();
+    EXPECT_TRUE(textMenu->isVisible());
+    textMenu->hide();
+    QTest::mouseClick(body(item).alarmStatus(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_NE(body(item).alarmPopup()->menu(), nullptr);
+    EXPECT_TRUE(body(item).alarmPopup()->menu()->isVisible());
+    body(item).alarmPopup()->menu()->hide();
+    EXPECT_EQ(releases.count, 0);
 }
 
 TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
