@@ -7,10 +7,15 @@
 #include "model/ExceptionHandler.h"
 #include "model/ProcessExit.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
     (void)argc;
     // Before any thread exists, so every thread inherits the blocked termination signals.
     SignalWaiter::blockTerminationSignals();
+    // Output to a pipe nobody reads any more (a log reader that went away) must not end the
+    // program without its orderly shut-down: such a write just fails.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // Only the program name reaches Qt: no argument may change anything (-style, -platform ...).
     int qtArgc = 1;

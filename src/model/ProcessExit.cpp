@@ -23,8 +23,10 @@ struct ExitState {
 };
 
 ExitState& state() {
-    static ExitState s;
-    return s;
+    // Never destroyed: the exit safety net runs after the static destructors of everything
+    // made after it was installed (the hook is registered later), and must still find this.
+    static ExitState* s = new ExitState;
+    return *s;
 }
 
 [[noreturn]] void waitForever() {

@@ -2,6 +2,7 @@
 # Killing the program (SIGTERM, as at logout) runs the orderly shut-down: the settings are
 # saved with the backup rotated, the lock file is deleted, and a stale lock file left by a
 # killed copy does not block the next start. A quit during the boot pause starts no worker.
+# Output to a closed pipe does not end the program.
 source "$VESKAL_E2E_LIB"
 
 echo "stale" >"$LOCK_FILE"
@@ -29,4 +30,19 @@ for sig in INT HUP; do
   wait_exit "$pid" 10 || fail "did not end on SIG$sig"
   [ ! -e "$LOCK_FILE" ] || fail "lock file left behind after SIG$sig"
 done
+
+# Output to a pipe whose reader has gone (Qt warns there at start when XDG_RUNTIME_DIR is not
+# set) does not end the program: it starts, and a signal still ends it in order.
+mkfifo "$E2E_DIR/output"
+exec 7<>"$E2E_DIR/output" 8>"$E2E_DIR/output"
+exec 7<&-
+env -u XDG_RUNTIME_DIR "$VESKAL_BIN" >&8 2>&8 &
+pid=$!
+E2E_PIDS+=("$pid")
+exec 8>&-
+wait_until 10 window_of "$pid" || { wait_exit "$pid" 1; fail "a closed output ended the program (status ${EXIT_STATUS:-?})"; }
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+[ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
+[ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
 echo "ok"

@@ -125,8 +125,10 @@ TEST(ProcessExitDeathTest, AnExitFromALibraryStillRunsTheHook) {
     const QString marker = ::marker("hook-after-exit");
     EXPECT_EXIT(
         {
-            ProcessExit::registerHook([marker] { testsupport::writeFile(marker, "saved"); });
+            // The program's order: the safety net first, the hook later (start-up), so exit()
+            // runs the static destructors of what was made meanwhile before the safety net.
             ProcessExit::installExitSafetyNet();
+            ProcessExit::registerHook([marker] { testsupport::writeFile(marker, "saved"); });
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
