@@ -45,7 +45,7 @@ void Tray::iconActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::DoubleClick: actionPerformed(); break;
-    case QSystemTrayIcon::Context: _lastContextClick = std::chrono::steady_clock::now(); break;
+    case QSystemTrayIcon::Context: _lastContextClick = _clock(); break;
     default: break;
     }
 }
@@ -54,7 +54,7 @@ void Tray::messageClicked() {
     // Decided once the press that caused it has been handled whole: the icon's own handler
     // reports the right click after the notification click.
     QTimer::singleShot(0, this, [this] {
-        if (std::chrono::steady_clock::now() - _lastContextClick < CONTEXT_CLICK_WINDOW)
+        if (_clock() - _lastContextClick < CONTEXT_CLICK_WINDOW)
             return;
         actionPerformed();
     });

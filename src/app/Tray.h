@@ -26,6 +26,10 @@ public:
     QMenu* menu() const { return _trayMenu; }
     QSystemTrayIcon* icon() const { return _trayIcon; }
 
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The clock that times a notification click against a right click (tests set their own).
+    void setClock(Clock clock) { _clock = std::move(clock); }
+
     // What a click on the icon (reason) or on a notification does.
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void messageClicked();
@@ -41,4 +45,5 @@ private:
     // Qt's XEmbed tray reports a right click on the icon while a notification shows as a click
     // on the notification too; opening the menu must not bring the window up.
     std::chrono::steady_clock::time_point _lastContextClick;
+    Clock _clock = [] { return std::chrono::steady_clock::now(); };
 };

@@ -32,8 +32,9 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState s;
-    return s;
+    // Never destroyed: the shut-down logs and closes the log after static objects may be gone.
+    static LogState* s = new LogState();
+    return *s;
 }
 
 // Opens the log on first use; the caller holds the mutex.

@@ -112,6 +112,8 @@ void FileOps::syncDirectory(const QString& directory) {
 }
 
 FileOps& FileOps::system() {
-    static FileOps ops;
-    return ops;
+    // Never destroyed: the shutdown hook saves through it, possibly from an exit() that runs
+    // after static objects are gone.
+    static FileOps* ops = new FileOps();
+    return *ops;
 }

@@ -192,10 +192,11 @@ std::unique_ptr<Options> Options::loadOptions() {
 
 void Options::save() {
     const QString dir = settingsDirectory();
-    const QByteArray bytes = snapshot().toXml();
     std::optional<IoFailure> failure;
     {
         std::lock_guard lock(_accessMutex);
+        // Taken under the save lock, so of two saves the later one writes the later values.
+        const QByteArray bytes = snapshot().toXml();
         try {
             const auto result = SafeSave::save(dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME, bytes);
             if (result.backupProblem)

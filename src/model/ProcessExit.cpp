@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -82,17 +83,24 @@ void ProcessExit::exit(int status) {
         terminator = s.terminator;
     }
     if (hook) {
-        std::thread hookThread([&s, hook] {
+        const auto runHook = [&s, hook](bool ownThread) {
             {
                 std::lock_guard lock(s.mutex);
                 s.hookThread = std::this_thread::get_id();
             }
-            ThreadGroup::nameCurrentThread(QStringLiteral("Shutdown Hook"));
+            if (ownThread)
+                ThreadGroup::nameCurrentThread(QStringLiteral("Shutdown Hook"));
             // A failure escaping the hook is reported like any thread's; the log is then not
             // closed by the hook itself but below.
             ThreadGroup::runReported([&hook] { hook(); });
-        });
-        hookThread.join();
+        };
+        try {
+            std::thread hookThread(runHook, true);
+            hookThread.join();
+        } catch (const std::system_error&) {
+            // No thread to be had: the shut-down runs here rather than not at all.
+            runHook(false);
+        }
     }
     ExceptionHandler::closeLog();
     std::fflush(stdout);

@@ -43,15 +43,8 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
         throw;
     }
 
-    // With no previous target there is nothing to back up: end as rotating a missing file
-    // would, with no backup. Only now, so a failed save never costs the old backup.
-    if (!hadTarget) {
-        try {
-            ops.remove(backup);
-        } catch (const Failure& f) {
-            result.backupProblem = f.message().value_or(QStringLiteral("null"));
-        }
-    }
+    // With no previous target the backup is left alone: when the file went missing (a data
+    // folder on a drive that is not mounted, say) the backup is the last good copy of the list.
 
     // The new target is in place; a folder that cannot be synced (some file systems refuse)
     // does not make the save a failure.

@@ -19,7 +19,7 @@ public:
 
     // Throws IoFailure when the new document cannot be written or put in place; the target
     // and the backup are then untouched and no temporary file is left. With no previous
-    // target, no backup is left either (a stale one is deleted).
+    // target an existing backup is left as it is (it may be the last good copy).
     static Result save(const QString& target, const QString& backup, const QByteArray& bytes);
     static Result save(const QString& target, const QString& backup, const QByteArray& bytes, FileOps& ops);
 

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -232,6 +231,8 @@ TEST_F(UIWindowTest, TrayMenuOpensAndQuits) {
 TEST_F(UIWindowTest, TrayClicksBringTheWindowBack) {
     start();
     Tray* tray = ui->getTray();
+    auto now = std::chrono::steady_clock::now();
+    tray->setClock([&now] { return now; });
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         ui->hide();
         tray->iconActivated(reason);
@@ -242,11 +243,13 @@ TEST_F(UIWindowTest, TrayClicksBringTheWindowBack) {
         tray->iconActivated(reason);
         EXPECT_FALSE(ui->isVisible()) << reason;
     }
+    // A notification click reported with a right click on the icon belongs to the menu.
     ui->hide();
-    tray->messageClicked(); // the right click just before belongs to the menu
+    tray->iconActivated(QSystemTrayIcon::Context);
+    tray->messageClicked();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ui->isVisible());
-    QThread::msleep(600);
+    now += std::chrono::seconds(1);
     tray->messageClicked();
     EXPECT_TRUE(testsupport::waitUntil([&] { return ui->isVisible(); }));
 }

@@ -116,16 +116,17 @@ TEST_F(SafeSaveTest, WritesThroughSyncedTemporaryAndCopiesTheBackup) {
                                       "rename " + t + " " + d + "main.xml", "syncDirectory"}));
 }
 
-TEST_F(SafeSaveTest, WithoutPreviousFileNoBackupIsLeft) {
+TEST_F(SafeSaveTest, WithoutPreviousFileTheBackupIsLeftAlone) {
     SafeSave::save(main(), backup(), "first");
-    EXPECT_EQ(entries(), QStringList({"main.xml"}));
+    EXPECT_EQ(entries(), QStringList({"main.xml"})) << "nothing to back up";
 
-    writeFile(backup(), "stale");
+    // The main file went missing: its backup is the last good copy and must survive the save.
+    writeFile(backup(), "last good list");
     QFile::remove(main());
-    const auto result = SafeSave::save(main(), backup(), "again");
+    const auto result = SafeSave::save(main(), backup(), "empty list");
     EXPECT_FALSE(result.backupProblem);
-    EXPECT_EQ(entries(), QStringList({"main.xml"}));
-    EXPECT_EQ(readFile(main()), "again");
+    EXPECT_EQ(readFile(main()), "empty list");
+    EXPECT_EQ(readFile(backup()), "last good list");
 }
 
 TEST_F(SafeSaveTest, TwoSavesLeaveEqualFiles) {
