@@ -22,6 +22,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -118,6 +119,9 @@ QWidget* ItemBody::buildAlarmPanel(const std::shared_ptr<TodoItem>& item) {
             model->setSelectedItem(std::nullopt);
     });
     FontCheck::checkFont(_snoozeDelay);
+    // The wheel scrolls the list; it changes the delay only once the user picked the list.
+    _snoozeDelay->setFocusPolicy(Qt::StrongFocus);
+    _snoozeDelay->installEventFilter(this);
     row->addWidget(_snoozeDelay);
 
     auto* spacer = new QWidget(panel);
@@ -257,5 +261,11 @@ bool ItemBody::event(QEvent* event) {
 bool ItemBody::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _editor && event->type() == QEvent::Show && _focusWhenShown)
         focusWhenShown();
+    if (watched == _snoozeDelay && event->type() == QEvent::Wheel && !_snoozeDelay->hasFocus()) {
+        // Handed on to the enclosing widgets, so the list scrolls.
+        if (QWidget* parent = _snoozeDelay->parentWidget())
+            QCoreApplication::sendEvent(parent, event);
+        return true;
+    }
     return false;
 }

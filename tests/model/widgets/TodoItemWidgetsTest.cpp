@@ -192,6 +192,13 @@ TEST_F(TodoItemWidgetsTest, SnoozeListStartsWithTheDelayOfItsTime) {
     widgets(odd).ensureBody();
     EXPECT_EQ(body(odd).snoozeDelay()->currentIndex(), -1);
 
+    // Scrolling the list over an unfocused snooze list leaves its choice alone.
+    QComboBox* list = body(hour).snoozeDelay();
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), 3);
+
     // SNOOZE takes the entry chosen in the item's own list.
     hour->setAlarm(NOW - MINUTE);
     body(hour).snoozeDelay()->setCurrentIndex(4);
