@@ -51,16 +51,6 @@ bool dropAt(QWidget* list, int y, const QMimeData* data) {
     return e.isAccepted();
 }
 
-// Moves the item the way the to-do model does: remove at from, insert at to.
-struct Mover : TrellinItemMovedListener {
-    explicit Mover(DefaultTrellinModel* m) : model(m) {}
-    void trellinItemMoved(const TrellinItemMovedEvent& e) override {
-        auto item = model->remove(e.getFromIndex());
-        model->add(e.getToIndex(), item);
-    }
-    DefaultTrellinModel* model;
-};
-
 class DndTest : public ::testing::Test {
 protected:
     DndTest() {

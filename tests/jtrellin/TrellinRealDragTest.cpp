@@ -13,15 +13,6 @@ using namespace trellintest;
 
 namespace {
 
-struct Mover : TrellinItemMovedListener {
-    explicit Mover(DefaultTrellinModel* m) : model(m) {}
-    void trellinItemMoved(const TrellinItemMovedEvent& e) override {
-        auto item = model->remove(e.getFromIndex());
-        model->add(e.getToIndex(), item);
-    }
-    DefaultTrellinModel* model;
-};
-
 class RealDragTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -137,4 +137,14 @@ struct AnimatedRecorder : TrellinItemAnimatedListener {
     std::vector<const TrellinItemAnimatedEvent*> events;
 };
 
+// Moves the item the way the to-do model does: remove at from, insert at to.
+struct Mover : TrellinItemMovedListener {
+    explicit Mover(DefaultTrellinModel* m) : model(m) {}
+    void trellinItemMoved(const TrellinItemMovedEvent& e) override {
+        auto item = model->remove(e.getFromIndex());
+        model->add(e.getToIndex(), item);
+    }
+    DefaultTrellinModel* model;
+};
+
 } // namespace trellintest
