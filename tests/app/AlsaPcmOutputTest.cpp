@@ -206,14 +206,24 @@ std::unique_ptr<Tool> silentStream(const QString& sink, const QProcessEnvironmen
 
 } // namespace
 
-TEST(AlsaPcmOutput, AlarmIsHeardInFullAndStopsAtOnceWhenCut) {
-    if (THREAD_SANITIZER)
-        GTEST_SKIP() << "the sound server's client library is not built for ThreadSanitizer";
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || !haveTools({"parec", "pacat"}))
-        GTEST_SKIP() << "needs a PulseAudio server with the null sink veskal_null (scripts/test-environment.sh)";
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    auto silence = silentStream("veskal_null", env);
-    MonitorRecording recording("veskal_null", env);
+// The test environment's null sink, kept awake by a silent stream, and its monitor recorded.
+class AlsaPcmOutputOnNullSink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (THREAD_SANITIZER)
+            GTEST_SKIP() << "the sound server's client library is not built for ThreadSanitizer";
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || !haveTools({"parec", "pacat"}))
+            GTEST_SKIP() << "needs a PulseAudio server with the null sink veskal_null (scripts/test-environment.sh)";
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        silence = silentStream("veskal_null", env);
+        recorder = std::make_unique<MonitorRecording>("veskal_null", env);
+    }
+    std::unique_ptr<Tool> silence;
+    std::unique_ptr<MonitorRecording> recorder;
+};
+
+TEST_F(AlsaPcmOutputOnNullSink, AlarmIsHeardInFullAndStopsAtOnceWhenCut) {
+    MonitorRecording& recording = *recorder;
     ASSERT_TRUE(testsupport::waitUntil([&] { return recording.pump() >= samplesOf(300ms); }))
         << "nothing arrives from the sink's monitor";
     const std::size_t before = recording.size();
@@ -312,14 +322,8 @@ TEST(AlsaPcmOutput, WithoutAServerNothingIsPlayedOrReportedAndAServerStartedLate
     }
 }
 
-TEST(AlsaPcmOutput, SoundShorterThanTheDeviceBufferIsHeardAndDrained) {
-    if (THREAD_SANITIZER)
-        GTEST_SKIP() << "the sound server's client library is not built for ThreadSanitizer";
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || !haveTools({"parec", "pacat"}))
-        GTEST_SKIP() << "needs a PulseAudio server with the null sink veskal_null (scripts/test-environment.sh)";
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    auto silence = silentStream("veskal_null", env);
-    MonitorRecording recording("veskal_null", env);
+TEST_F(AlsaPcmOutputOnNullSink, SoundShorterThanTheDeviceBufferIsHeardAndDrained) {
+    MonitorRecording& recording = *recorder;
     ASSERT_TRUE(testsupport::waitUntil([&] { return recording.pump() >= samplesOf(200ms); }));
 
     // 60 ms of a square wave: less than the buffer, so the device would not start by itself.

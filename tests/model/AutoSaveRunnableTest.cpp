@@ -132,13 +132,20 @@ TEST_F(AutoSaveRunnableTest, SaveThatReportsItsOwnFailureKeepsAutosaveGoing) {
     EXPECT_FALSE(runnable->hasEnded());
 }
 
-// The list changes on one thread while the autosave thread writes it and another counts it.
-TEST(AutoSaveWithTheList, SavesWhileTheListAndItsItemsChange) {
+// A real list in a home of its own.
+class AutoSaveWithTheList : public ::testing::Test {
+protected:
+    AutoSaveWithTheList() {
+        QDir().mkpath(home.userDir());
+        host.modelPointer = &model;
+    }
     testsupport::TempHome home;
-    QDir().mkpath(home.userDir());
     FakeModelHost host;
-    TodoModel model(host);
-    host.modelPointer = &model;
+    TodoModel model{host};
+};
+
+// The list changes on one thread while the autosave thread writes it and another counts it.
+TEST_F(AutoSaveWithTheList, SavesWhileTheListAndItsItemsChange) {
     for (int i = 0; i < 20; ++i)
         model.add(TodoItem::create(host, QString("item %1").arg(i)));
     auto item = model.getItem(0);
@@ -174,12 +181,7 @@ TEST(AutoSaveWithTheList, SavesWhileTheListAndItsItemsChange) {
     EXPECT_TRUE(stored[std::size_t(at)].text == text);
 }
 
-TEST(AutoSaveWithTheList, ChangeIsWrittenSoonAfter) {
-    testsupport::TempHome home;
-    QDir().mkpath(home.userDir());
-    FakeModelHost host;
-    TodoModel model(host);
-    host.modelPointer = &model;
+TEST_F(AutoSaveWithTheList, ChangeIsWrittenSoonAfter) {
     auto autosave = std::make_shared<AutoSaveRunnable>(model, 20ms);
     ThreadGroup::start(autosave);
     model.add(TodoItem::create(host, "written by autosave"));
