@@ -120,9 +120,14 @@ visible_count() {
   xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
 }
 
+# more_visible PID COUNT: more than COUNT windows of the process are visible (a pop-up opened).
+more_visible() {
+  [ "$(visible_count "$1")" -gt "$2" ]
+}
+
 # menu_command PID WIN OPEN KEY CHECK...: opens a menu of the window with OPEN (e.g. alt+f),
-# presses KEY once its pop-up shows, and waits for CHECK to succeed. A key pressed before the
-# pop-up has taken the keyboard is lost, so the whole sequence is tried again until CHECK holds.
+# presses KEY once its pop-up shows, and waits for CHECK to succeed. Should the key go astray
+# anyway, the pop-up is closed and the whole sequence tried again until CHECK holds.
 menu_command() {
   local pid=$1 win=$2 open=$3 key=$4
   shift 4
@@ -131,9 +136,7 @@ menu_command() {
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     before=$(visible_count "$pid")
     xdotool key --clearmodifiers "$open"
-    if wait_until 1 bash -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $before ]"; then
-      # Nothing outside tells when the pop-up has the keyboard: back off a little more each try.
-      sleep "0.$attempt"
+    if wait_until 1 more_visible "$pid" "$before"; then
       xdotool key "$key"
       wait_until 1 "$@" && return 0
     fi

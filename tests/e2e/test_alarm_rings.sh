@@ -43,8 +43,7 @@ for attempt in 1 2 3 4 5; do
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   before=$(visible_count "$pid")
   xdotool mousemove --window "$win" 60 64 click 3
-  if wait_until 1 bash -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -gt $before ]"; then
-    sleep "0.$attempt"
+  if wait_until 1 more_visible "$pid" "$before"; then
     xdotool key Down Down Return # Rename, Completed
     wait_until 1 no_tray_thread && break
   fi

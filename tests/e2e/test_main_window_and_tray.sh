@@ -38,8 +38,9 @@ xdotool key Return
 wait_until 5 no_visible_window "$pid" "Add Todo" || fail "input box stayed"
 
 # Quit from the tray menu (right click, last entry).
+before=$(visible_count "$pid")
 xdotool mousemove "$tx" "$ty" click 3
-sleep 0.5
+wait_until 2 more_visible "$pid" "$before" || fail "no tray menu"
 xdotool key Up Return
 wait_exit "$pid" 10 || fail "Quit did not end the program"
 [ "$EXIT_STATUS" = 0 ] || fail "Quit ended with $EXIT_STATUS"

@@ -10,7 +10,7 @@ start_veskal
 pid=$LAST_PID
 wait_until 10 window_of "$pid" || fail "window not shown"
 wait_until 5 test -f "$USER_DIR/veskal-options.xml" || fail "settings not written at start"
-has_thread "$pid" '^Boot Pause Thre' || fail "no boot pause thread: $(thread_names "$pid" | tr '\n' ,)"
+wait_until 2 has_thread "$pid" '^Boot Pause Thre' || fail "no boot pause thread: $(thread_names "$pid" | tr '\n' ,)"
 has_thread "$pid" '^Autosave' && fail "a worker started during the boot pause"
 started=$(stat -c %Y "$USER_DIR/veskal-options.xml")
 kill -TERM "$pid"
