@@ -37,8 +37,12 @@ Tray::Tray(CommandHost& commands, ModelHost& host, Notifier notifier)
 
 Tray::~Tray() { delete _trayMenu; }
 
-void Tray::showMessage(const QString& title, const QString& message) {
-    _host.postToGui([this, title, message] { _notifier(title, message); });
+void Tray::showMessage(const QString& title, const QString& message,
+                       std::function<bool()> stillWanted) {
+    _host.postToGui([this, title, message, stillWanted = std::move(stillWanted)] {
+        if (!stillWanted || stillWanted())
+            _notifier(title, message);
+    });
 }
 
 void Tray::iconActivated(QSystemTrayIcon::ActivationReason reason) {

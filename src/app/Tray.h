@@ -20,8 +20,10 @@ public:
     ~Tray() override;
 
     // Shows a notification at the icon. Callable from any thread: the notification is always
-    // shown from the GUI thread.
-    void showMessage(const QString& title, const QString& message);
+    // shown from the GUI thread, and only if stillWanted (asked there) agrees, so a notification
+    // queued just before its alarm was attended to never shows after it.
+    void showMessage(const QString& title, const QString& message,
+                     std::function<bool()> stillWanted = nullptr);
 
     QMenu* menu() const { return _trayMenu; }
     QSystemTrayIcon* icon() const { return _trayIcon; }

@@ -229,9 +229,17 @@ void UI::showTrayAlarmMessage(const QString& title, const QString& message) {
     if (!_tray)
         return;
     Tray* tray = _tray.get();
+    // Stopping happens on the GUI thread, so a showing queued before the stop is dropped there.
+    auto self = std::make_shared<std::weak_ptr<TrayAlertRunnable>>();
     auto runnable = std::make_shared<TrayAlertRunnable>(
-        [tray](const QString& t, const QString& m) { tray->showMessage(t, m); }, title, message,
-        _services.trayAlertDelay);
+        [tray, self](const QString& t, const QString& m) {
+            tray->showMessage(t, m, [self] {
+                auto alert = self->lock();
+                return alert && !alert->isStopped();
+            });
+        },
+        title, message, _services.trayAlertDelay);
+    *self = runnable;
     {
         std::lock_guard lock(_trayMutex);
         if (_trayAlertRunnable)

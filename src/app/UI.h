@@ -102,6 +102,8 @@ public:
     DateTimeChooser& picker() override { return *_services.picker; }
     DesktopLauncher& launcher() override { return *_services.launcher; }
     void showFrame() override;
+    // Qt's own menu over the bars would let the tool bar be hidden with no way to name it.
+    QMenu* createPopupMenu() override { return nullptr; }
     void exitProgram(int status) override { _services.exit(status); }
     qint64 currentTime() const override { return now(); }
 

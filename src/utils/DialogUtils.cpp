@@ -1,15 +1,7 @@
 #include "DialogUtils.h"
 
-#include <QGroupBox>
+#include "GroupPanel.h"
 
 QGroupBox* DialogUtils::groupBox(const QString& title) {
-    auto* box = new QGroupBox(title);
-    box->setFlat(false);
-    box->setAlignment(Qt::AlignLeading);
-    // The style draws the frame; these are the inner four pixels, the outer ones come from the
-    // caller's layout spacing plus the style's own frame margin.
-    box->setContentsMargins(4, 4, 4, 4);
-    box->setStyleSheet(QStringLiteral("QGroupBox { margin: 4px; }"));
-    box->setAutoFillBackground(false);
-    return box;
+    return new GroupPanel(title);
 }

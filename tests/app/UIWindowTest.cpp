@@ -87,6 +87,7 @@ TEST_F(UIWindowTest, MenusToolBarAndPopupHoldTheCommands) {
     EXPECT_EQ(entries(ui->getTrellinPopup()), QStringList({"&Add Todo...", "-", "&Print..."}));
     EXPECT_FALSE(ui->getAddTodoAction()->icon().isNull());
     EXPECT_FALSE(ui->getPrintTodoAction()->icon().isNull());
+    EXPECT_EQ(ui->createPopupMenu(), nullptr) << "the tool bar cannot be hidden";
 }
 
 TEST_F(UIWindowTest, AddAsksAgainAfterAnEmptySummaryAndAcceptsBlanks) {
@@ -268,6 +269,17 @@ TEST_F(UIWindowTest, RepeatingAlarmNotificationIsReplacedAndStopped) {
     EXPECT_EQ(ui->getTrayAlertRunnable(), nullptr);
     EXPECT_TRUE(testsupport::waitUntil([&] { return second->hasEnded(); }));
     ui->stopTrayAlarmAlert(); // nothing running: nothing happens
+
+    // A showing already on its way to the GUI thread when the alarm is attended to is dropped.
+    notifications.clear();
+    ui->getTray()->showMessage("Alarm", "late", [] { return false; });
+    ui->showTrayAlarmMessage("Alarm", "D");
+    ui->alarmCancelling();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifications.isEmpty()) << notifications.join(",").toStdString();
+    ui->getTray()->showMessage("Alarm", "wanted", [] { return true; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifications, QStringList{"Alarm|wanted"});
 
     // Coming to the window stops them too.
     ui->showTrayAlarmMessage("Alarm", "C");

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QStyleOptionGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -107,8 +110,42 @@ TEST(QtDesktopLauncher, AMissingFileIsAFailureAndLaunchesNothing) {
     EXPECT_THROW(launcher.browse(QUrl("not a url")), Failure);
 }
 
-TEST(DialogUtils, GroupBoxHasItsTitle) {
+TEST(DialogUtils, GroupBoxKeepsFourPixelsOutsideAndInsideItsFrame) {
     std::unique_ptr<QGroupBox> box(DialogUtils::groupBox("Alarm"));
     EXPECT_EQ(box->title(), "Alarm");
     EXPECT_TRUE(box->layout() == nullptr);
+
+    auto* layout = new QVBoxLayout(box.get());
+    auto* child = new QLabel("child", box.get());
+    layout->addWidget(child);
+    box->resize(240, 120);
+    box->ensurePolished();
+    layout->activate();
+
+    // The frame is the box less 4 pixels all round; the style places title and contents in it.
+    auto styleRect = [&](QStyle::SubControl part) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box.get());
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.rect = QRect(0, 0, box->width() - 8, box->height() - 8);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box.get())
+            .translated(4, 4);
+    };
+    const QRect label = styleRect(QStyle::SC_GroupBoxLabel);
+    const QRect contents = styleRect(QStyle::SC_GroupBoxContents);
+    EXPECT_GE(label.top(), 4) << "room outside the frame";
+    EXPECT_EQ(child->x(), contents.left() + 4);
+    EXPECT_EQ(child->y(), contents.top() + 4);
+    EXPECT_GT(child->y(), label.bottom()) << "the child is below the title";
+    EXPECT_EQ(child->geometry().right(), contents.right() - 4);
+
+    // A font change makes the style reckon the title's room again; the extra space stays.
+    QFont big = box->font();
+    big.setPointSize(big.pointSize() * 2);
+    box->setFont(big);
+    layout->activate();
+    const QRect bigContents = styleRect(QStyle::SC_GroupBoxContents);
+    EXPECT_GT(bigContents.top(), contents.top());
+    EXPECT_EQ(child->y(), bigContents.top() + 4);
 }
