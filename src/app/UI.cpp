@@ -85,7 +85,10 @@ void UI::init() {
             return;
         }
         _appMutex = _appMutexOwner.get();
-    } catch (const IoFailure&) {
+    } catch (const IoFailure& failure) {
+        // Running unguarded is allowed, but worth a trace (say, another user's lock file).
+        ExceptionHandler::log(QStringLiteral("Cannot take the single-instance lock: ") +
+                              failure.message().value_or(QStringLiteral("null")));
         _appMutexOwner.reset();
     }
 
