@@ -2,6 +2,7 @@
 
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/ComponentModelMappings.h"
+#include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/ScrollUtil.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
@@ -274,8 +275,13 @@ bool JTrellin::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::LayoutRequest:
         _layoutPending = false;
-        validate();
+        HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
         return true;
+    case QEvent::Show:
+        // Qt sends no layout requests to a hidden list: a body that changed meanwhile has
+        // to be stacked now.
+        revalidate();
+        break;
     case QEvent::ParentChange:
         attachToViewport();
         break;
@@ -321,4 +327,8 @@ void JTrellin::dragMoveEvent(QDragMoveEvent* e) { _trellinDndListener->dragOver(
 
 void JTrellin::dragLeaveEvent(QDragLeaveEvent* e) { _trellinDndListener->dragExit(e); }
 
-void JTrellin::dropEvent(QDropEvent* e) { _trellinDndListener->drop(e); }
+void JTrellin::dropEvent(QDropEvent* e) {
+    // The drop tells the item-moved listeners, whose failures must not reach Qt.
+    if (!HandlerGuard::run("JTrellin: the drop failed", [this, e] { _trellinDndListener->drop(e); }))
+        e->ignore();
+}

@@ -1,6 +1,7 @@
 #include "jtrellin/TrellinDeployAction.h"
 
 #include "jtrellin/JTrellin.h"
+#include "jtrellin/helpers/HandlerGuard.h"
 
 #include <QAbstractButton>
 
@@ -9,7 +10,10 @@ TrellinDeployAction::TrellinDeployAction(TrellinItem* item, QWidget* trellinChil
 
 void TrellinDeployAction::connectTo(QAbstractButton* button) {
     QPointer<QAbstractButton> source(button);
-    connect(button, &QAbstractButton::clicked, this, [this, source] { actionPerformed(source); });
+    // A failure stops here: it must not unwind through the button's click handling.
+    connect(button, &QAbstractButton::clicked, this, [this, source] {
+        HandlerGuard::run("TrellinDeployAction: folding failed", [this, source] { actionPerformed(source); });
+    });
 }
 
 void TrellinDeployAction::actionPerformed(QObject* source) {

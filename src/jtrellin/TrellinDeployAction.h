@@ -16,7 +16,9 @@ public:
     // the list is found from the source of each action.
     explicit TrellinDeployAction(TrellinItem* item, QWidget* trellinChild = nullptr, QObject* parent = nullptr);
 
+    // A failure of a click's fold is written as a warning (it cannot go back through Qt).
     void connectTo(QAbstractButton* button);
+    // Failures (say, of an item-animated listener) reach a direct caller.
     virtual void actionPerformed(QObject* source);
 
 protected:

@@ -15,6 +15,11 @@ struct CountingListener : TrellinChangeListener {
     int count = 0;
 };
 
+// A model that tells who listens to it.
+struct ListenedModel : DefaultTrellinModel {
+    bool isHeardBy(TrellinChangeListener* listener) const { return listenerList.contains(listener); }
+};
+
 class JTrellinTest : public ::testing::Test {
 protected:
     void addButtons(int n, int height = 30) {
@@ -83,12 +88,13 @@ TEST_F(JTrellinTest, SettingTheModel) {
     h.list->setModel(&h.model); // the same model: nothing changes
     EXPECT_TRUE(h.list->isExpanded(0));
 
-    DefaultTrellinModel other;
+    ListenedModel other;
     other.add(h.model.get(0));
     h.list->setModel(&other);
     h.settle();
     EXPECT_FALSE(h.list->isExpanded(0)); // a new model shows every item folded
     EXPECT_EQ(h.model.getJTrellin(), h.list);
+    EXPECT_TRUE(other.isHeardBy(h.list));
 
     CountingListener afterwards;
     h.model.addChangeListener(&afterwards);
@@ -104,6 +110,13 @@ TEST_F(JTrellinTest, SettingTheModel) {
         EXPECT_STREQ(e.what(), "Cannot set a null TrellinModel");
     }
     EXPECT_EQ(h.list->getModel(), &other);
+
+    // Back to the first model: the list no longer listens to the one it left, which keeps its list.
+    h.list->setModel(&h.model);
+    EXPECT_FALSE(other.isHeardBy(h.list));
+    EXPECT_EQ(other.getJTrellin(), h.list);
+    h.settle();
+    EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), 3);
 }
 
 TEST_F(JTrellinTest, IndexAtAPoint) {
@@ -197,6 +210,52 @@ TEST_F(JTrellinTest, DeployActionTogglesTheItem) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return !h.list->isAnimating(1); }));
     EXPECT_TRUE(h.list->isExpanded(1));
     EXPECT_EQ(events.texts, (std::vector<QString>{"opened: 0", "closed: 0", "opened: 0", "opened: 1"}));
+}
+
+TEST_F(JTrellinTest, AFailureInAClickIsReportedNotThrownIntoTheButton) {
+    addButtons(2);
+    struct Failing : TrellinItemAnimatedListener {
+        void trellinItemAnimated(const TrellinItemAnimatedEvent&) override { throw std::runtime_error("listener failed"); }
+    } failing;
+    h.list->addTrellinItemAnimatedListener(&failing);
+    h.list->setAnimationRate(0);
+    h.stub(0)->getBlind()->setFixedSize(0, 0); // folds at once, inside the click
+    std::vector<std::unique_ptr<TrellinDeployAction>> actions;
+    for (int i = 0; i < 2; ++i) {
+        actions.push_back(std::make_unique<TrellinDeployAction>(h.stub(i)));
+        actions.back()->connectTo(static_cast<QPushButton*>(h.stub(i)->getPlinth()));
+    }
+    auto* button = static_cast<QPushButton*>(h.stub(0)->getPlinth());
+
+    WarningCapture warnings;
+    EXPECT_NO_THROW(QTest::mouseClick(button, Qt::LeftButton));
+    EXPECT_TRUE(warnings.contains("listener failed"));
+    EXPECT_TRUE(h.list->isExpanded(0));
+    EXPECT_FALSE(button->isDown());
+    // An animated fold fails in its queued finish: that too ends cleanly.
+    EXPECT_NO_THROW(QTest::mouseClick(static_cast<QPushButton*>(h.stub(1)->getPlinth()), Qt::LeftButton));
+    EXPECT_NO_THROW(EXPECT_TRUE(testsupport::waitUntil([&] { return !h.list->isAnimating(1); })));
+    EXPECT_TRUE(h.list->isExpanded(1));
+    EXPECT_EQ(h.list->getTrellinDndListener()->dragBlocks(), 0);
+    // A direct caller still gets the failure.
+    EXPECT_THROW(h.list->collapse(0), std::runtime_error);
+}
+
+TEST_F(JTrellinTest, ABodyThatGrewWhileHiddenIsLaidOutWhenShown) {
+    addButtons(2);
+    auto* body = new ColorWidget(Qt::yellow, QSize(10, 0));
+    h.add(std::make_shared<StubItem>("late", new QPushButton("late"), body));
+    h.settle();
+    h.list->expand(2); // an empty body opens at once
+    ASSERT_TRUE(h.list->isExpanded(2));
+    h.settle();
+    h.area.hide();
+    body->setHint(QSize(10, 80)); // no layout request reaches a hidden list
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.component(2)->height(), 30);
+    h.area.show();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return h.component(2)->height() == 110; }));
+    EXPECT_EQ(body->geometry(), QRect(0, 30, h.list->width(), 80));
 }
 
 TEST_F(JTrellinTest, DeployActionOutsideAListDoesNothing) {

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace trellintest;
@@ -22,12 +24,19 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
     QApplication::sendEvent(w, &e);
 }
 
-// Press 10 pixels below the top of a handle, a move far enough to start a drag, and the release.
-void gesture(QWidget* handle) {
+// Press 10 pixels below the top of a handle, a move far enough to start a drag, and the release;
+// with back, a further move to that point before the release.
+void gesture(QWidget* handle, std::optional<QPoint> back = std::nullopt) {
     sendMouse(handle, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
     sendMouse(handle, QEvent::MouseMove, QPoint(10, 40), Qt::NoButton, Qt::LeftButton);
-    sendMouse(handle, QEvent::MouseButtonRelease, QPoint(10, 40), Qt::LeftButton, Qt::NoButton);
+    if (back)
+        sendMouse(handle, QEvent::MouseMove, *back, Qt::NoButton, Qt::LeftButton);
+    const QPoint release = back.value_or(QPoint(10, 40));
+    sendMouse(handle, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
 }
+
+// Delivers only the scroll steps the drag handler has queued, never its repeat timer.
+void runQueuedScrollSteps(TrellinDndListener* dnd) { QCoreApplication::sendPostedEvents(dnd, QEvent::MetaCall); }
 
 void dragEvent(QWidget* list, QEvent::Type type, int y, const QMimeData* data) {
     if (type == QEvent::DragLeave) {
@@ -62,13 +71,13 @@ protected:
     TrellinDndListener* dnd() { return h.list->getTrellinDndListener(); }
     QWidget* plinth(int index) { return h.stub(index)->getPlinth(); }
     // Drags item index through the seam; during() plays the drag on the list.
-    void drag(int index, std::function<Qt::DropAction(QDrag*)> during) {
+    void drag(int index, std::function<Qt::DropAction(QDrag*)> during, std::optional<QPoint> back = std::nullopt) {
         executed = 0;
         dnd()->setDragExecutor([this, during](QDrag* d) {
             ++executed;
             return during(d);
         });
-        gesture(plinth(index));
+        gesture(plinth(index), back);
     }
     void dragAndDrop(int index, int y) {
         drag(index, [this, y](QDrag* d) {
@@ -215,9 +224,11 @@ TEST_F(DndTest, RefusedDragsNeitherStartNorClick) {
     for (const auto& [name, refuse] : refusals) {
         SCOPED_TRACE(name);
         refuse(true);
-        drag(2, [](QDrag*) { return Qt::MoveAction; });
+        // Back inside the button before the release: Qt would press it again on that move.
+        drag(2, [](QDrag*) { return Qt::MoveAction; }, QPoint(12, 12));
         EXPECT_EQ(executed, 0);
         EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(clicks.count(), 0);
         refuse(false);
     }
     drag(2, [](QDrag*) { return Qt::IgnoreAction; }); // a drag that runs is no click either
@@ -225,6 +236,49 @@ TEST_F(DndTest, RefusedDragsNeitherStartNorClick) {
     EXPECT_EQ(clicks.count(), 0);
     QTest::mouseClick(button, Qt::LeftButton); // the button still works
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(DndTest, FailuresDuringADragAreReportedNotThrownIntoQt) {
+    WarningCapture warnings;
+    EXPECT_NO_THROW(drag(2, [](QDrag*) -> Qt::DropAction { throw std::runtime_error("drag failed"); }));
+    EXPECT_EQ(executed, 1);
+    EXPECT_TRUE(warnings.contains("drag failed"));
+    EXPECT_FALSE(dnd()->isDragging());
+    EXPECT_FALSE(dnd()->hasDragBackgrounds());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(h.component(i)->isHidden());
+
+    // A moved listener failing inside the drop.
+    struct Failing : TrellinItemMovedListener {
+        void trellinItemMoved(const TrellinItemMovedEvent&) override { throw std::runtime_error("move failed"); }
+    } failing;
+    h.list->addTrellinItemMovedListener(&failing);
+    EXPECT_NO_THROW(dragAndDrop(3, 45));
+    EXPECT_TRUE(warnings.contains("move failed"));
+    EXPECT_FALSE(dnd()->isDragging());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(h.component(i)->isHidden());
+}
+
+TEST_F(DndTest, TheDraggedItemMayBeDeletedDuringTheDrag) {
+    QPointer<QWidget> handle = plinth(3);
+    QPointer<QDrag> running;
+    dnd()->setDragExecutor([&](QDrag* d) {
+        running = d;
+        h.model.remove(3); // announced: its component, the item and its handle go
+        EXPECT_TRUE(handle.isNull());
+        EXPECT_FALSE(running.isNull()); // the drag outlives its handle
+        return Qt::IgnoreAction;
+    });
+    sendMouse(handle, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(handle, QEvent::MouseMove, QPoint(10, 40), Qt::NoButton, Qt::LeftButton);
+    ASSERT_FALSE(running.isNull());
+    EXPECT_FALSE(dnd()->isDragging());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(running.isNull());
+    ASSERT_EQ(h.model.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(h.component(i)->isHidden());
 }
 
 TEST_F(DndTest, AnItemWithoutAHandleCannotBeDragged) {
@@ -274,7 +328,7 @@ TEST(DndAutoscrollTest, ScrollsByTheBarsBlockIncrementNearTheEdges) {
     QScrollBar* bar = h.bar();
     const auto moveAt = [&](int vy) {
         dragEvent(h.list, QEvent::DragMove, bar->value() + vy, &data);
-        QCoreApplication::processEvents();
+        runQueuedScrollSteps(h.list->getTrellinDndListener());
     };
     dragEvent(h.list, QEvent::DragEnter, 50, &data);
     moveAt(50);
@@ -307,7 +361,7 @@ TEST_F(DndTest, AnAutoscrollStepClearsTheDragImage) {
         dragEvent(h.list, QEvent::DragEnter, 90, d->mimeData());
         dragEvent(h.list, QEvent::DragMove, 90, d->mimeData());
         before = dnd()->dragBounds();
-        QCoreApplication::processEvents();
+        runQueuedScrollSteps(dnd());
         after = dnd()->dragBounds();
         dragEvent(h.list, QEvent::DragLeave, 0, d->mimeData());
         return Qt::IgnoreAction;

@@ -306,6 +306,36 @@ TEST_F(FoldTest, AnItemDeletedWhileFoldingReleasesEverything) {
     EXPECT_EQ(shot.pixelColor(5, 35), PLINTH2);
 }
 
+TEST_F(FoldTest, RetainAllKeepsTheRemovedItemsShownUntilTheNextAnnouncement) {
+    addColors();
+    TrellinItemComponent* folding = start(0, true);
+    tick(folding);
+    QPointer<TrellinItemComponent> removed0 = folding;
+    QPointer<TrellinItemComponent> removed2 = h.component(2);
+    // The test keeps no reference to the removed items: the model holds the last ones.
+    ASSERT_TRUE(h.model.retainAll({h.model.get(1)}));
+    ASSERT_EQ(h.model.size(), 1);
+    EXPECT_EQ(finish(folding), 20);
+    h.settle();
+    // The recorder reads the event's text inside the listener, item included.
+    EXPECT_EQ(events.texts, std::vector<QString>{"opened: 0"});
+    EXPECT_EQ(dragBlocks(), 0);
+    ASSERT_TRUE(removed0 && removed2);
+    for (TrellinItemComponent* c : {removed0.data(), removed2.data()}) {
+        EXPECT_FALSE(c->isHidden());
+        EXPECT_EQ(c->getPlinth()->parentWidget(), c);
+    }
+    EXPECT_EQ(removed2->toString(), "2");
+    EXPECT_TRUE(removed0->isBlindVisible());
+
+    h.model.fireModelChanged();
+    h.settle();
+    EXPECT_TRUE(removed0.isNull());
+    EXPECT_TRUE(removed2.isNull());
+    EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(h.list->grab().toImage().pixelColor(5, 5), PLINTH1);
+}
+
 TEST_F(FoldTest, NewWidgetsFromTheItemAreTakenUp) {
     addColors(QSize(10, 0));
     h.list->expand(0);

@@ -63,6 +63,17 @@ TEST(DefaultTrellinModelTest, AnnouncesEachChangeOnceAfterwardsExceptRetainAll) 
         {"add bad index", [](auto& m, auto&) { EXPECT_THROW(m.add(4, item("x")), std::out_of_range); }, 0, "a,b,c"},
         {"set bad index", [](auto& m, auto&) { EXPECT_THROW(m.set(-1, item("x")), std::out_of_range); }, 0,
          "a,b,c"},
+        // A null item would break the next layout of the list: refused before anything changes.
+        {"add null", [](auto& m, auto&) { EXPECT_THROW(m.add(nullptr), std::invalid_argument); }, 0, "a,b,c"},
+        {"add null at index", [](auto& m, auto&) { EXPECT_THROW(m.add(1, nullptr), std::invalid_argument); }, 0,
+         "a,b,c"},
+        {"set null", [](auto& m, auto&) { EXPECT_THROW(m.set(0, nullptr), std::invalid_argument); }, 0, "a,b,c"},
+        {"addAll with a null",
+         [](auto& m, auto&) {
+             EXPECT_THROW(m.addAll({item("x"), nullptr}), std::invalid_argument);
+             EXPECT_THROW(m.addAll(0, {nullptr}), std::invalid_argument);
+         },
+         0, "a,b,c"},
         {"queries",
          [](auto& m, auto& it) {
              EXPECT_EQ(m.get(1), it[1]);
@@ -87,6 +98,32 @@ TEST(DefaultTrellinModelTest, AnnouncesEachChangeOnceAfterwardsExceptRetainAll) 
         EXPECT_EQ(listener.count, c.announcements);
         EXPECT_EQ(names(model), c.contents);
     }
+}
+
+TEST(DefaultTrellinModelTest, ItemsRemovedByRetainAllLiveUntilTheNextAnnouncementIsHeard) {
+    DefaultTrellinModel model;
+    std::weak_ptr<TrellinItem> a, c;
+    {
+        auto ia = item("a"), ib = item("b"), ic = item("c");
+        a = ia;
+        c = ic;
+        model.addAll({ia, ib, ic});
+    }
+    model.retainAll({model.get(1)});
+    EXPECT_EQ(names(model), "b");
+    EXPECT_FALSE(a.expired());
+    EXPECT_FALSE(c.expired());
+    struct Watcher : TrellinChangeListener {
+        void stateChanged(const TrellinChangeEvent&) override { aliveWhileTold = !watched->expired(); }
+        std::weak_ptr<TrellinItem>* watched = nullptr;
+        bool aliveWhileTold = false;
+    } watcher;
+    watcher.watched = &a;
+    model.addChangeListener(&watcher);
+    model.fireModelChanged();
+    EXPECT_TRUE(watcher.aliveWhileTold);
+    EXPECT_TRUE(a.expired());
+    EXPECT_TRUE(c.expired());
 }
 
 TEST(DefaultTrellinModelTest, ClearOnAnEmptyModelStillAnnounces) {

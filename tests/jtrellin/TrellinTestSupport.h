@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -135,6 +136,38 @@ struct AnimatedRecorder : TrellinItemAnimatedListener {
     }
     std::vector<QString> texts;
     std::vector<const TrellinItemAnimatedEvent*> events;
+};
+
+// Collects the warnings written while it lives (and passes them on to the previous handler).
+class WarningCapture {
+public:
+    WarningCapture() : _previous(qInstallMessageHandler(&WarningCapture::handle)) { current() = this; }
+    ~WarningCapture() {
+        qInstallMessageHandler(_previous);
+        current() = nullptr;
+    }
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+    bool contains(const QString& text) const {
+        return std::any_of(_warnings.begin(), _warnings.end(), [&text](const QString& w) { return w.contains(text); });
+    }
+
+private:
+    static WarningCapture*& current() {
+        static WarningCapture* capture = nullptr;
+        return capture;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        WarningCapture* self = current();
+        if (self && type == QtWarningMsg)
+            self->_warnings.push_back(message);
+        if (self && self->_previous)
+            self->_previous(type, context, message);
+    }
+
+    QtMessageHandler _previous;
+    std::vector<QString> _warnings;
 };
 
 // Moves the item the way the to-do model does: remove at from, insert at to.

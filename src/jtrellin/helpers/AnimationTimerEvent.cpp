@@ -1,6 +1,7 @@
 #include "jtrellin/helpers/AnimationTimerEvent.h"
 
 #include "jtrellin/JTrellin.h"
+#include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
 
@@ -39,7 +40,8 @@ void AnimationTimerEvent::actionPerformed() {
             list,
             [component, fold] {
                 if (component)
-                    component->finishFold(fold);
+                    HandlerGuard::run("TrellinItemComponent: finishing a fold failed",
+                                      [&component, fold] { component->finishFold(fold); });
             },
             Qt::QueuedConnection);
     }

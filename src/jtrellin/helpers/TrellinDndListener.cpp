@@ -3,6 +3,7 @@
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/ComponentModelMappings.h"
+#include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
 #include "jtrellin/helpers/TrellinItemTransferable.h"
 #include "jtrellin/model/TrellinItem.h"
@@ -71,7 +72,9 @@ bool TrellinDndListener::eventFilter(QObject* watched, QEvent* e) {
         if ((me->position().toPoint() - _pressPos).manhattanLength() < QApplication::startDragDistance())
             return false;
         _gestureRecognized = true;
-        dragGestureRecognized(handle, _pressPos);
+        // The drag ends cleanly on a failure; it must not unwind through Qt's event delivery.
+        HandlerGuard::run("TrellinDndListener: the drag failed",
+                          [this, handle] { dragGestureRecognized(handle, _pressPos); });
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -111,38 +114,46 @@ void TrellinDndListener::dragGestureRecognized(QWidget* handle, const QPoint& or
     _cueBounds.reset();
     _dragMouseOffset = origin;
     TrellinModel* model = _trellin->getModel();
-    std::vector<QImage> backgrounds;
     const int count = model->getTrellinItemCount();
-    backgrounds.reserve(static_cast<std::size_t>(count));
     std::vector<TrellinItemComponent*> components;
     components.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         components.push_back(_mappings->getTrellinItemComponent(model->getTrellinItem(i)));
-    // All hidden before any image is taken: rendering a widget walks the shown widgets of
-    // its window, so images taken while the others still show would cost n squared.
-    for (TrellinItemComponent* c : components)
-        c->hide();
-    for (TrellinItemComponent* c : components)
-        backgrounds.push_back(c->getComponentImage());
-    _dragBackgrounds = std::move(backgrounds);
-    _dragging = true;
-    _trellin->update();
 
-    auto* drag = new QDrag(handle);
-    drag->setMimeData(new TrellinItemTransferable(ic->getItem()));
-    // The list draws the dragged image itself; the platform is to draw none.
-    QPixmap nothing(1, 1);
-    nothing.fill(Qt::transparent);
-    drag->setPixmap(nothing);
     // The drag runs its own event loop, which may see the list go.
     QPointer<TrellinDndListener> self(this);
+    // A child of the list, not of the handle: the handle's item may be deleted during the drag.
+    QPointer<QDrag> drag;
     try {
+        // All hidden before any image is taken: rendering a widget walks the shown widgets of
+        // its window, so images taken while the others still show would cost n squared.
+        for (TrellinItemComponent* c : components)
+            c->hide();
+        std::vector<QImage> backgrounds;
+        backgrounds.reserve(static_cast<std::size_t>(count));
+        for (TrellinItemComponent* c : components)
+            backgrounds.push_back(c->getComponentImage());
+        _dragBackgrounds = std::move(backgrounds);
+        _dragging = true;
+        _trellin->update();
+
+        drag = new QDrag(_trellin);
+        drag->setMimeData(new TrellinItemTransferable(ic->getItem()));
+        // The list draws the dragged image itself; the platform is to draw none.
+        QPixmap nothing(1, 1);
+        nothing.fill(Qt::transparent);
+        drag->setPixmap(nothing);
         _dragExecutor(drag);
     } catch (...) {
+        if (drag)
+            drag->deleteLater();
         if (self)
             dragDropEnd();
         throw;
     }
+    // Qt may have asked for its deletion already; a second request is dropped.
+    if (drag)
+        drag->deleteLater();
     // Also when the platform refused the drag at once.
     if (self)
         dragDropEnd();

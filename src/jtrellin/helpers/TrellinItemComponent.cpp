@@ -4,6 +4,7 @@
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/AnimationTimerEvent.h"
 #include "jtrellin/helpers/ComponentUtil.h"
+#include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "jtrellin/model/TrellinItem.h"
 
@@ -243,7 +244,8 @@ void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step,
         _animationTimer->start();
     } catch (...) {
         // Never leave a half-started fold behind: it would hold its drag block and the
-        // list's still images for good.
+        // list's still images for good. The caller hears of the failure (a click's deploy
+        // action reports it rather than throwing into Qt).
         stopAnimation(list);
         for (TrellinItemComponent* c : itemComponents(list))
             c->disableBackgroundSnapshot();
@@ -274,10 +276,12 @@ void TrellinItemComponent::finishFold(quint64 fold) {
             [list, self] {
                 if (!self || self->trellin() != list)
                     return;
-                list->validate();
-                const int h = (self->_plinth ? self->_plinth->height() : 0)
-                    + (self->_blind ? self->_blind->height() : 0);
-                list->scrollRectToVisible(QRect(0, self->y(), TrellinConstants::SCROLL_RECT_WIDTH, h));
+                HandlerGuard::run("TrellinItemComponent: scrolling an opened item into view failed", [&] {
+                    list->validate();
+                    const int h = (self->_plinth ? self->_plinth->height() : 0)
+                        + (self->_blind ? self->_blind->height() : 0);
+                    list->scrollRectToVisible(QRect(0, self->y(), TrellinConstants::SCROLL_RECT_WIDTH, h));
+                });
             },
             Qt::QueuedConnection);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,18 @@ bool holds(const DefaultTrellinModel::Items& items, const TrellinItem* item) {
 void DefaultTrellinModel::checkIndex(int index, int limit) const {
     if (index < 0 || index > limit)
         throw std::out_of_range("Index: " + std::to_string(index) + ", Size: " + std::to_string(_items.size()));
+}
+
+void DefaultTrellinModel::checkItem(const ItemPtr& item) {
+    // The list asks every item for its widgets at its next layout.
+    if (!item)
+        throw std::invalid_argument("A DefaultTrellinModel cannot hold a null item");
+}
+
+void DefaultTrellinModel::fireModelChanged() {
+    // Taken first: a listener may call retainAll again, and those wait for the next announcement.
+    const Items released = std::exchange(_unannouncedRemovals, {});
+    AbstractTrellinModel::fireModelChanged();
 }
 
 QString DefaultTrellinModel::toString() const {
@@ -33,22 +46,26 @@ int DefaultTrellinModel::size() const { return static_cast<int>(_items.size()); 
 
 DefaultTrellinModel::ItemPtr DefaultTrellinModel::set(int index, ItemPtr item) {
     checkIndex(index, size() - 1);
+    checkItem(item);
     ItemPtr old = std::exchange(_items[static_cast<std::size_t>(index)], std::move(item));
     fireModelChanged();
     return old;
 }
 
 bool DefaultTrellinModel::retainAll(const Items& items) {
-    const auto end = std::remove_if(_items.begin(), _items.end(),
-                                    [&items](const ItemPtr& p) { return !holds(items, p.get()); });
+    // A partition, not remove_if: remove_if would overwrite (and so destroy) the removed items.
+    const auto end = std::stable_partition(_items.begin(), _items.end(),
+                                           [&items](const ItemPtr& p) { return holds(items, p.get()); });
     const bool changed = end != _items.end();
+    _unannouncedRemovals.insert(_unannouncedRemovals.end(), std::make_move_iterator(end),
+                                std::make_move_iterator(_items.end()));
     _items.erase(end, _items.end());
     return changed;
 }
 
 bool DefaultTrellinModel::removeAll(const Items& items) {
-    const auto end = std::remove_if(_items.begin(), _items.end(),
-                                    [&items](const ItemPtr& p) { return holds(items, p.get()); });
+    const auto end = std::stable_partition(_items.begin(), _items.end(),
+                                           [&items](const ItemPtr& p) { return !holds(items, p.get()); });
     const bool changed = end != _items.end();
     // Keep the removed items alive until every listener has been told.
     Items removed(std::make_move_iterator(end), std::make_move_iterator(_items.end()));
@@ -113,12 +130,14 @@ bool DefaultTrellinModel::addAll(const Items& items) { return addAll(size(), ite
 
 bool DefaultTrellinModel::addAll(int index, const Items& items) {
     checkIndex(index, size());
+    std::for_each(items.begin(), items.end(), &DefaultTrellinModel::checkItem);
     _items.insert(_items.begin() + index, items.begin(), items.end());
     fireModelChanged();
     return !items.empty();
 }
 
 bool DefaultTrellinModel::add(ItemPtr item) {
+    checkItem(item);
     _items.push_back(std::move(item));
     fireModelChanged();
     return true;
@@ -126,6 +145,7 @@ bool DefaultTrellinModel::add(ItemPtr item) {
 
 void DefaultTrellinModel::add(int index, ItemPtr item) {
     checkIndex(index, size());
+    checkItem(item);
     _items.insert(_items.begin() + index, std::move(item));
     fireModelChanged();
 }

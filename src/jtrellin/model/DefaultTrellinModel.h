@@ -1,7 +1,8 @@
 #pragma once
 // A ready-made editable folding-list model that owns its items. Operations that change
 // the sequence announce the change afterwards, except retainAll; a failed change
-// (index out of range) throws std::out_of_range and announces nothing.
+// (index out of range, std::out_of_range; a null item, std::invalid_argument) changes and
+// announces nothing.
 #include "jtrellin/model/AbstractTrellinModel.h"
 #include "jtrellin/model/TrellinItem.h"
 
@@ -16,6 +17,9 @@ public:
 
     DefaultTrellinModel() = default;
 
+    // Also lets go of the items retainAll removed, once every listener has been told.
+    void fireModelChanged() override;
+
     QString toString() const;
     int getTrellinItemCount() const override;
     TrellinItem* getTrellinItem(int index) const override;
@@ -23,7 +27,8 @@ public:
     int size() const;
     // Returns the element replaced. Announces.
     ItemPtr set(int index, ItemPtr item);
-    // Removes the elements not in items without announcing it.
+    // Removes the elements not in items without announcing it. A list showing this model goes
+    // on showing the removed items until the next announcement, so they live until then.
     bool retainAll(const Items& items);
     // Announces whether or not anything was removed.
     bool removeAll(const Items& items);
@@ -45,6 +50,9 @@ public:
 
 private:
     void checkIndex(int index, int limit) const;
+    static void checkItem(const ItemPtr& item);
 
     Items _items;
+    // Removed without an announcement: kept until the next one.
+    Items _unannouncedRemovals;
 };
