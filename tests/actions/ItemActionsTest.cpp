@@ -63,6 +63,7 @@ TEST_F(ItemActionsTest, SetAlarmWithThePicker) {
     const qint64 day = FakeModelHost::START_TIME;
     const qint64 now = day + 10 * HOUR + 30 * MINUTE + 20'500;
     const qint64 future = day + 12 * HOUR;
+    const qint64 past = day + 9 * HOUR;
     struct Case {
         qint64 alarm;
         std::optional<qint64> picked;
@@ -73,6 +74,7 @@ TEST_F(ItemActionsTest, SetAlarmWithThePicker) {
     const Case cases[] = {
         {0, std::nullopt, now, 0, false},
         {future, std::nullopt, future, future, false},
+        {past, std::nullopt, past, past, false}, // ringing: closing the picker leaves it ringing
         {0, day + 10 * HOUR + 29 * MINUTE, now, 0, true},
         {0, day + 10 * HOUR + 30 * MINUTE, now, 0, true}, // the current minute counts as past
         {future, day + 10 * HOUR + 31 * MINUTE, future, day + 10 * HOUR + 31 * MINUTE, false},
@@ -83,11 +85,21 @@ TEST_F(ItemActionsTest, SetAlarmWithThePicker) {
         SCOPED_TRACE(testing::Message() << "alarm " << c.alarm << " picked " << c.picked.value_or(-1));
         items.clock = now;
         auto item = addItem("a", c.alarm);
+        item->scheduleAlarm();
+        const auto thread = item->getAlarmRunnable();
+        const bool ringing = item->isAlarmTriggered();
+        EXPECT_EQ(ringing, c.alarm == past);
+        items.clearEvents();
         commands.chooser = ScriptedPicker();
         commands.chooser.answer = c.picked;
         commands.boxes.shown.clear();
         SetAlarmAction action(item, commands, &toolBar);
         action.trigger();
+        if (!c.picked) {
+            EXPECT_EQ(item->isAlarmTriggered(), ringing);
+            EXPECT_EQ(item->getAlarmRunnable(), thread);
+            EXPECT_EQ(items.count("cancelling"), 0);
+        }
         ASSERT_EQ(commands.chooser.calls.size(), 1u);
         EXPECT_EQ(commands.chooser.calls[0].target, &toolBar);
         EXPECT_EQ(commands.chooser.calls[0].instant, c.initial);

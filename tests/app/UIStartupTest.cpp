@@ -1,8 +1,12 @@
 #include "app/AppMutex.h"
+#include "jtrellin/JTrellin.h"
 #include "model/ModelStore.h"
 #include "model/StoppableRunnable.h"
 #include "model/TodoItem.h"
 #include "model/TodoItemAlarmRunnable.h"
+#include "model/widgets/BodyTextArea.h"
+#include "model/widgets/ItemBody.h"
+#include "model/widgets/TodoItemWidgets.h"
 #include "utils/core/Failure.h"
 
 #include "UITestFixture.h"
@@ -10,8 +14,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -30,7 +35,7 @@ TEST_F(UIStartupTest, WindowFollowsTheStoredSettings) {
         testsupport::writeFile(optionsFile(), optionsXml(c.visible, c.state));
         UI& w = start();
         EXPECT_EQ(w.isVisible(), c.shown);
-        EXPECT_TRUE(w.windowState() & c.expected || c.expected == Qt::WindowNoState);
+        EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.expected);
         EXPECT_EQ(w.windowTitle(), "Veskal!");
         EXPECT_FALSE(w.windowIcon().isNull());
         TearDown();
@@ -136,16 +141,6 @@ TEST_F(UIStartupTest, ShutDownRecordsVisibilityAndReleasesTheLock) {
     }
 }
 
-TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
-    UI& w = start(200ms);
-    (void)w;
-    hook();
-    hook = nullptr;
-    QThread::msleep(0);
-    EXPECT_FALSE(testsupport::waitUntil([&] { return startedNames().size() > 1; }, 400ms));
-    EXPECT_TRUE(QFileInfo::exists(dataFile())) << "the list is saved all the same";
-}
-
 namespace {
 const qint64 PAST = 1'700'000'000'000;
 const qint64 FUTURE = 4'102'444'800'000;
@@ -155,6 +150,27 @@ QByteArray storedList() {
                               {"pending", std::nullopt, FUTURE, false, 3}});
 }
 } // namespace
+
+TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
+    testsupport::writeFile(dataFile(), storedList());
+    UI& w = start(200ms);
+    const auto pending = w.getModel()->getItem(2);
+    ASSERT_EQ(pending->getAlarm(), FUTURE);
+    // Stands for the file start-up wrote, so the shut-down's own save shows.
+    testsupport::writeFile(optionsFile(), "<Options/>");
+    hook();
+    hook = nullptr;
+    EXPECT_FALSE(testsupport::waitUntil([&] { return startedNames().size() > 1; }, 400ms))
+        << startedNames().back().toStdString();
+    EXPECT_EQ(pending->getAlarmRunnable(), nullptr) << "no alarm is scheduled";
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), "<Options/>");
+    EXPECT_NE(testsupport::readFile(optionsFile()), "<Options/>") << "the settings are saved";
+    EXPECT_EQ(testsupport::readFile(dataBackup()), storedList()) << "so is the list";
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/tmp/veskallock.mtx"));
+    AppMutex next;
+    EXPECT_TRUE(next.tryLock()) << "the lock is free for the next start";
+    next.release();
+}
 
 TEST_F(UIStartupTest, TheListIsLoadedAtStartAndSavedAtShutDown) {
     testsupport::writeFile(dataFile(), storedList());
@@ -216,4 +232,68 @@ TEST_F(UIStartupTest, BootPauseStartsAutosaveAndSchedulesTheStoredAlarms) {
     hook();
     hook = nullptr;
     EXPECT_TRUE(model->getItem(2)->getAlarmRunnable() == nullptr) << "shut-down stops the alarm threads";
+}
+
+TEST_F(UIStartupTest, FiredItemOpensInTheListAndIsAnnounced) {
+    // Last in a list longer than the window, so showing it means scrolling down to it.
+    std::vector<TodoItem::Fields> stored;
+    for (int i = 0; i < 30; ++i)
+        stored.push_back({QString("item %1").arg(i), "", 0, false, 1});
+    stored.push_back({"Dentist", "Bring the card", PAST, false, 2});
+    testsupport::writeFile(dataFile(), ModelStore::toXml(stored));
+    testsupport::writeFile(optionsFile(), optionsXml(0, 0));
+    UI& w = start(10ms);
+    JTrellin* list = w.getTrellin();
+    const auto item = w.getModel()->getItem(30);
+    EXPECT_FALSE(list->isExpanded(item.get())) << "nothing opens before the alarm thread fires";
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    auto* view = dynamic_cast<TodoItemWidgets*>(item->getView());
+    ASSERT_TRUE(view && view->hasBody());
+    EXPECT_EQ(view->body()->editor()->storedText(), "Bring the card");
+    const QWidget* title = view->plinth();
+    EXPECT_TRUE(list->visibleRect().contains(QRect(title->mapTo(list, QPoint(0, 0)), title->size())))
+        << "scrolled into view";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return notifications.contains("Alarm|Dentist"); }));
+    EXPECT_TRUE(item->isAlarmTriggered());
+}
+
+namespace {
+// Puts a descriptor on which unlocking fails (an O_PATH one) in place of the one holding the
+// lock file, the way a descriptor closed behind the program's back would make release() fail.
+bool breakLockDescriptor(const QString& lockFile) {
+    const QByteArray target = QFileInfo(lockFile).canonicalFilePath().toLocal8Bit();
+    const QDir descriptors("/proc/self/fd");
+    for (const QString& name : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[4096];
+        const QByteArray path = ("/proc/self/fd/" + name).toLocal8Bit();
+        const ssize_t n = ::readlink(path.constData(), link, sizeof link);
+        if (n <= 0 || QByteArray(link, n) != target)
+            continue;
+        const int replacement = ::open(target.constData(), O_PATH | O_CLOEXEC);
+        if (replacement < 0)
+            return false;
+        const bool replaced = ::dup2(replacement, name.toInt()) >= 0;
+        ::close(replacement);
+        return replaced;
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) {
+    testsupport::writeFile(dataFile(), storedList());
+    start();
+    testsupport::writeFile(optionsFile(), "<Options/>");
+    ASSERT_TRUE(breakLockDescriptor(home.path() + "/tmp/veskallock.mtx"));
+    hook();
+    hook = nullptr;
+    ASSERT_EQ(errors.size(), 1) << errors.join("; ").toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Exception:IoFailure\n\nCannot unlock ")) << errors[0].toStdString();
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), "<Options/>");
+    EXPECT_EQ(testsupport::readFile(dataBackup()), storedList());
+    ExceptionHandler::log("after the shut-down");
+    const QByteArray log = testsupport::readFile(home.userDir() + "/veskal-log.txt");
+    EXPECT_TRUE(log.contains(": IoFailure - Cannot unlock ")) << log.constData();
+    EXPECT_FALSE(log.contains("after the shut-down")) << "the log is closed";
 }

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -83,6 +84,12 @@ TEST_F(ExceptionHandlerTest, NoLogWhenTheDirectoryIsUnusableButTheBoxStillShows)
     testsupport::EnvGuard guard("HOME", home.file("plainfile").toUtf8());
     ExceptionHandler::handle(IoFailure(QStringLiteral("m")));
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(home.file("plainfile")), "x");
+    QStringList logs;
+    for (QDirIterator it(home.path(), {"veskal-log.txt"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs << it.next();
+    EXPECT_TRUE(logs.isEmpty()) << logs.join(", ").toStdString();
 }
 
 TEST_F(ExceptionHandlerTest, AfterCloseLogLinesAreLostButBoxesStillShow) {

@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -118,19 +120,59 @@ TEST_F(OptionsTest, SaveRotatesTheBackup) {
     EXPECT_EQ(testsupport::readFile(backup()), testsupport::readFile(main()));
 }
 
+namespace {
+
+// Files may grow no larger than `bytes` while this lives: a write past it fails as on a full
+// disk (EFBIG), for root as well, whom folder permissions would not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
 TEST_F(OptionsTest, SaveFailureIsReportedAndLosesNothing) {
     Options options(QSize(1024, 768));
     options.save();
-    const QByteArray before = testsupport::readFile(main());
-    // A directory in the way of the temporary file's folder: make the folder unusable.
-    const QString dir = home.userDir();
-    QDir(dir).rename("veskal-options.xml", "keep.xml");
-    QDir(dir).mkdir("veskal-options.xml");
-    options.setSnoozeDelay(1);
+    options.setSnoozeDelay(60);
     options.save();
+    const QByteArray mainBefore = testsupport::readFile(main());
+    const QByteArray backupBefore = testsupport::readFile(backup());
+    ASSERT_NE(mainBefore, backupBefore);
+
+    // A document far larger than the files may grow: writing it fails half way.
+    options.setPrintTitle(QString(256 * 1024, 'x'));
+    {
+        const FileSizeLimit limit(64 * 1024);
+        options.save();
+    }
     EXPECT_EQ(boxes, 1);
-    QDir(dir).rmdir("veskal-options.xml");
-    EXPECT_EQ(testsupport::readFile(dir + "/keep.xml"), before);
+    EXPECT_EQ(testsupport::readFile(main()), mainBefore);
+    EXPECT_EQ(testsupport::readFile(backup()), backupBefore);
+    EXPECT_EQ(QDir(home.userDir()).entryList({".veskal-options*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList{})
+        << "no temporary file is left";
+    const QString log = QString::fromUtf8(testsupport::readFile(home.userDir() + "/veskal-log.txt"));
+    EXPECT_EQ(log.count("IoFailure - "), 1) << log.toStdString();
+
+    options.save();
+    EXPECT_EQ(boxes, 1) << "once the disk has room the next save works";
+    EXPECT_EQ(testsupport::readFile(backup()), mainBefore);
 }
 
 TEST_F(OptionsTest, LoadFallbackTable) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::readFile;
@@ -369,6 +370,42 @@ TEST_F(TodoModelTest, FailedFileFallsBackToTheBackupAndIsKeptAside) {
         model->save();
         EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), c.main) << "the copy survives the saves";
     }
+}
+
+TEST_F(TodoModelTest, EveryTruncationOfTheFileFallsBackToTheFullBackup) {
+    // A crash or a full disk while something other than the program wrote the file. Every load
+    // keeps a synced copy of the failed file; on a RAM file system that costs nothing.
+    const QString ram = QStringLiteral("/dev/shm");
+    QTemporaryDir dir((QFileInfo(ram).isDir() && QFileInfo(ram).isWritable() ? ram : QDir::tempPath()) +
+                      "/veskal-truncated-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const testsupport::EnvGuard atHome("HOME", dir.path().toUtf8());
+    const QString userDir = dir.path() + "/.orbinet/veskal";
+    const QString main = userDir + "/veskal-data.xml";
+    writeFile(main, SAMPLE);
+    load();
+    std::vector<TodoItem::Fields> expected;
+    for (int i = 0; i < model->getSize(); ++i)
+        expected.push_back(model->getItem(i)->storedFields());
+    ASSERT_EQ(expected.size(), 5u);
+    writeFile(userDir + "/veskal-data-backup.xml", SAMPLE);
+    for (qsizetype length = 0; length < SAMPLE.size(); ++length) {
+        SCOPED_TRACE(length);
+        TodoModel::resetForTests();
+        writeFile(main, SAMPLE.left(length));
+        load();
+        ASSERT_EQ(model->getSize(), 5);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(model->getItem(i)->storedFields(), expected[std::size_t(i)]) << i;
+        ASSERT_TRUE(TodoModel::hasToLoadFromBackup());
+        // One copy at a time: a folder full of them would slow the search for a free name down.
+        const QStringList copies = QDir(userDir).entryList({"veskal-data-unreadable-*.xml"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        ASSERT_EQ(readFile(userDir + "/" + copies[0]), SAMPLE.left(length));
+        ASSERT_TRUE(QFile::remove(userDir + "/" + copies[0]));
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+    ExceptionHandler::closeLog();
 }
 
 TEST_F(TodoModelTest, FailedFileWithoutUsableBackup) {
