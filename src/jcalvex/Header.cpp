@@ -10,6 +10,8 @@
 #include <QToolButton>
 
 namespace {
+constexpr int LABEL_GAP = 5;
+
 QToolButton* arrowButton(int direction, QWidget* parent) {
     auto* button = new QToolButton(parent);
     const Arrow arrow(direction, Header::ARROW_SIZE);
@@ -21,11 +23,12 @@ QToolButton* arrowButton(int direction, QWidget* parent) {
     return button;
 }
 
-// A transparent holder that centres a fixed-size label.
+// A transparent holder that centres a fixed-size label with a 5 px gap on every side, as
+// a flow layout does.
 QLabel* centredLabel(int width, int height, QWidget* parent, QHBoxLayout* row) {
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(5, 0, 5, 0);
+    layout->setContentsMargins(LABEL_GAP, LABEL_GAP, LABEL_GAP, LABEL_GAP);
     auto* label = new QLabel(holder);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(width, height);

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QHash>
+#include <QMainWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -24,10 +25,11 @@ QHash<QWidget*, QPointer<JCalvexPicker>>& activePickers() {
 } // namespace
 
 QWidget* JCalvexPicker::frameOf(QWidget* target) {
-    // Like a window's owner, a dialog's parent continues the walk; the first plain top-level
-    // window (a main window, not a dialog, tool window or pop-up) is the frame.
+    // Like a window's owner, a dialog's parent continues the walk. Only an application main
+    // window is a frame, with or without a title bar: a dialog, a tool window, a pop-up or a
+    // bare widget standing alone as a window is not.
     for (QWidget* w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (w->isWindow() && w->windowType() == Qt::Window)
+        if (w->isWindow() && qobject_cast<QMainWindow*>(w))
             return w;
     }
     return nullptr;

@@ -68,7 +68,7 @@ public:
     Footer* getFooter() const { return _footer; }
     QWidget* getTarget() const { return _target; }
 
-    // The frame a picker for the target belongs to, or none.
+    // The main window a picker for the target belongs to, or none.
     static QWidget* frameOf(QWidget* target);
 
 protected:

@@ -9,10 +9,13 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <limits>
 
 namespace {
 constexpr int CALLOUT_TEXT_WIDTH = 110;
+constexpr int MINUTES_PER_ENTRY = 30;
 
 // Sets a flag for the length of a scope, also when the scope is left by an exception.
 class UpdatingGuard {
@@ -151,11 +154,64 @@ HourMinute TimeEditor::getTime() const {
 
 void TimeEditor::setTime(const std::optional<HourMinute>& time) {
     const QString text = format(time);
-    const int index = findText(text);
-    if (index >= 0 && index != currentIndex())
-        setCurrentIndex(index);
+    // A list entry left current from an earlier time would be where the arrow keys and the
+    // list start from.
+    moveCurrentIndexTo(text);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
+}
+
+void TimeEditor::moveCurrentIndexTo(const QString& text) {
+    const int index = findText(text);
+    if (index == currentIndex())
+        return;
+    // Moving the index rewrites the field; the field keeps its text and nobody hears of it.
+    QLineEdit* field = lineEdit();
+    const QString shown = field->text();
+    const int cursor = field->cursorPosition();
+    const QSignalBlocker blocker(field);
+    setCurrentIndex(index);
+    if (field->text() != shown) {
+        field->setText(shown);
+        field->setCursorPosition(cursor);
+    }
+}
+
+void TimeEditor::showPopup() {
+    // Open the list on the time the field shows, also one the user typed.
+    moveCurrentIndexTo(isInputValid() ? format(getTime()) : QString());
+    QComboBox::showPopup();
+}
+
+void TimeEditor::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_PageUp: step = -1; break;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown: step = 1; break;
+        default: break;
+        }
+    }
+    if (step == 0) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Step to the neighbouring half hour of the time shown (the time the selection holds),
+    // whatever entry the list last had current.
+    const HourMinute time = getTime();
+    const int minutes = time.getHour() * 60 + time.getMinute();
+    const int index = step > 0 ? minutes / MINUTES_PER_ENTRY + 1
+                               : (minutes + MINUTES_PER_ENTRY - 1) / MINUTES_PER_ENTRY - 1;
+    if (index >= 0 && index < count())
+        setCurrentIndex(index);
+}
+
+void TimeEditor::wheelEvent(QWheelEvent* event) {
+    // A wheel turned over the field would silently change the chosen time.
+    event->ignore();
 }
 
 bool TimeEditor::validateInput() {

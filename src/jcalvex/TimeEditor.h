@@ -36,9 +36,12 @@ public:
     static QString format(const std::optional<HourMinute>& time);
 
     QSize sizeHint() const override;
+    void showPopup() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     class SelectionChanged;
@@ -46,6 +49,9 @@ private:
 
     void textUpdated();
     void checkTime();
+    // Makes the list's current entry the one showing the given text (none when no entry does)
+    // without changing what the field shows.
+    void moveCurrentIndexTo(const QString& text);
 
     std::shared_ptr<Selection> _selection;
     std::unique_ptr<SelectionChanged> _changedListener;

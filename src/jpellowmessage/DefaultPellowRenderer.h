@@ -3,6 +3,7 @@
 // wrapped to a fixed width with a margin all round.
 #include "jpellowmessage/PellowRenderer.h"
 
+#include <QColor>
 #include <QFont>
 #include <functional>
 #include <optional>
@@ -20,6 +21,9 @@ public:
 
     DefaultPellowRenderer();
     explicit DefaultPellowRenderer(const QColor& backgroundColor);
+    // Without it a named colour such as Qt::red would convert to int and pick the width.
+    explicit DefaultPellowRenderer(Qt::GlobalColor backgroundColor)
+        : DefaultPellowRenderer(QColor(backgroundColor)) {}
     explicit DefaultPellowRenderer(int width);
     // A font of none lets the text take the application's default font.
     DefaultPellowRenderer(const QColor& backgroundColor, const QColor& textColor, std::optional<QFont> font, int width);

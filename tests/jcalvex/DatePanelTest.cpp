@@ -71,6 +71,19 @@ public:
     int count = 0;
 };
 
+class RecordingMarker : public CustomMarker {
+public:
+    explicit RecordingMarker(qint64 date) : _date(date) {}
+    void paintMarker(QPainter&, QRect bounds) override { painted.push_back(bounds); }
+    void markerClick(QMouseEvent*, QRect bounds) override { clicked.push_back(bounds); }
+    qint64 getDate() const override { return _date; }
+    std::vector<QRect> painted;
+    std::vector<QRect> clicked;
+
+private:
+    qint64 _date;
+};
+
 // Centre of the day cell with the given number, in grid coordinates.
 QPoint dayPoint(const DatePanel& panel, int day) {
     for (const auto& c : describe(panel))
@@ -202,7 +215,9 @@ TEST(DatePanelMouse, LeftReleasePicksADayUnlessVetoed) {
     LocaleGuard locale{QLocale(QStringLiteral("en_US"))};
     View view(localMs(2006, 6, 1));
     auto selection = std::make_shared<Selection>(std::optional<qint64>(localMs(2006, 6, 14, 9, 17)));
-    DatePanel panel(&view, nullptr, selection);
+    auto on25 = std::make_shared<RecordingMarker>(localMs(2006, 6, 25));
+    const MarkerList markers{on25};
+    DatePanel panel(&view, &markers, selection);
     CountingListener changed;
     selection->addSelectionChangedListener(&changed);
 
@@ -222,7 +237,12 @@ TEST(DatePanelMouse, LeftReleasePicksADayUnlessVetoed) {
     QTest::mouseClick(&panel, Qt::LeftButton, {}, dayPoint(panel, 25));
     EXPECT_EQ(selection->getStart(), YearMonthDay(2006, 5, 20));
     EXPECT_EQ(changed.count, 1);
+    EXPECT_TRUE(on25->clicked.empty()); // the vetoed click reaches no marker
     selection->removeSelectionChangingListener(&veto);
+
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, dayPoint(panel, 25));
+    EXPECT_EQ(selection->getStart(), YearMonthDay(2006, 5, 25));
+    EXPECT_EQ(on25->clicked.size(), 1u);
     selection->removeSelectionChangedListener(&changed);
 }
 
@@ -309,21 +329,6 @@ TEST(DatePanelPaint, PaintsMarksAndLeavesTheBackgroundAlone) {
         }
     EXPECT_GT(blue, 3);
 }
-
-namespace {
-class RecordingMarker : public CustomMarker {
-public:
-    explicit RecordingMarker(qint64 date) : _date(date) {}
-    void paintMarker(QPainter&, QRect bounds) override { painted.push_back(bounds); }
-    void markerClick(QMouseEvent*, QRect bounds) override { clicked.push_back(bounds); }
-    qint64 getDate() const override { return _date; }
-    std::vector<QRect> painted;
-    std::vector<QRect> clicked;
-
-private:
-    qint64 _date;
-};
-} // namespace
 
 TEST(DatePanelMarkers, DaysPaintAndForwardClicksToTheirOwnMarkers) {
     LocaleGuard locale{QLocale(QStringLiteral("en_US"))};

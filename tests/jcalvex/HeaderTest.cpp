@@ -1,5 +1,6 @@
 #include "jcalvex/Arrow.h"
 #include "jcalvex/Background.h"
+#include "jcalvex/Cells.h"
 #include "jcalvex/DatePanel.h"
 #include "jcalvex/Header.h"
 #include "jcalvex/Selection.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -43,8 +45,18 @@ TEST(Header, StepsTheViewAndShowsItsMonthAndYear) {
     EXPECT_EQ(header.getMonthLabel()->text(), "January");
     EXPECT_EQ(header.getYearLabel()->text(), "2007");
     EXPECT_EQ(view.getMonth(), 0);
-    // The grid shows January 2007: the 1st is a Monday.
-    EXPECT_EQ(grid.getCells()[8]->getBounds(), QRect(6 + 32, 24, 32, 20));
+    // The grid shows January 2007: Sunday the 31st of December greyed, then Monday the 1st.
+    const auto& cells = grid.getCells();
+    auto* lastOfDecember = dynamic_cast<DisabledCell*>(cells[7].get());
+    ASSERT_NE(lastOfDecember, nullptr);
+    EXPECT_EQ(lastOfDecember->getText(), "31");
+    auto* first = dynamic_cast<DayOfMonthCell*>(cells[8].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getText(), "1");
+    EXPECT_EQ(first->getBounds(), QRect(6 + 32, 24, 32, 20));
+    auto* last = dynamic_cast<DayOfMonthCell*>(cells[38].get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getText(), "31");
 
     header.getPrevMonthButton()->click();
     EXPECT_EQ(header.getMonthLabel()->text(), "December");
@@ -75,14 +87,29 @@ TEST(Header, MonthNamesFollowTheLocale) {
     EXPECT_EQ(header.getYearLabel()->size(), QSize(28, 14));
 }
 
+TEST(Header, LabelsKeepFivePixelsFreeAllRound) {
+    View view(localMs(2006, 3, 5));
+    Header header(view, nullptr);
+    header.resize(237, header.sizeHint().height());
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    // 2 px border, 5 px gap, the 14 px label, 5 px gap, 2 px border.
+    EXPECT_EQ(header.height(), 28);
+    for (const auto& [label, width] : {std::pair{header.getMonthLabel(), 64}, std::pair{header.getYearLabel(), 28}}) {
+        EXPECT_EQ(label->geometry(), QRect(5, 5, width, 14));
+        EXPECT_EQ(label->parentWidget()->size(), QSize(width + 10, 24));
+        EXPECT_EQ(label->parentWidget()->y(), 2);
+    }
+}
+
 TEST(Header, PaintsABandWithAGreyBottomLine) {
     View view(localMs(2006, 3, 5));
     Header header(view, nullptr);
-    header.resize(237, 21);
+    header.resize(237, header.sizeHint().height());
     QImage image(header.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     header.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(QColor(image.pixel(120, 20)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(image.pixel(120, header.height() - 1)), QColor(128, 128, 128));
     const QColor band(image.pixel(120, 10));
     EXPECT_NEAR(band.red(), int(255 * 0.85 + 64 * 0.15), 2);
 }

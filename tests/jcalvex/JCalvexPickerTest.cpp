@@ -138,9 +138,14 @@ TEST_F(PickerFixture, OkReturnsTheInitialInstantToTheMinute) {
         EXPECT_EQ(p->getHeader()->getMonthLabel()->text(), "June");
         EXPECT_EQ(p->getHeader()->getYearLabel()->text(), "2006");
         EXPECT_EQ(p->getFooter()->getTimeEditor()->getTextComponent()->text(), "09:17");
-        // The grid, header and footer all fit in the dialog.
-        EXPECT_LE(p->getFooter()->geometry().bottom(), 208);
-        EXPECT_EQ(p->getDatePanel()->size(), QSize(237, 146));
+        // Header, grid and footer stack without a gap inside the one-pixel frame.
+        // The header and the footer at their preferred heights inside the one-pixel frame,
+        // the grid in what is left between them.
+        const int footerHeight = p->getFooter()->sizeHint().height();
+        EXPECT_EQ(p->getHeader()->geometry(), QRect(1, 1, 237, 28));
+        EXPECT_EQ(p->getDatePanel()->geometry(), QRect(1, 29, 237, 146));
+        EXPECT_EQ(p->getFooter()->geometry(), QRect(1, 207 - footerHeight, 237, footerHeight));
+        EXPECT_LE(29 + 146, 207 - footerHeight);
         p->getFooter()->getOkButton()->click();
     });
     result = JCalvexPicker::showSingleSelectionWithTime(toolbar, localMs(2006, 6, 14, 9, 17) + 31'500);
@@ -303,12 +308,89 @@ TEST_F(PickerFixture, TargetsOutsideAFrameAreRefused) {
     QDialog lonely;
     auto* inDialog = new QLineEdit(&lonely);
     expectRefused(inDialog);
+    // A bare widget standing alone as a window, with or without a title bar, is no frame.
+    for (Qt::WindowFlags flags : {Qt::WindowFlags(Qt::Window), Qt::Window | Qt::FramelessWindowHint}) {
+        QWidget bare(nullptr, flags);
+        bare.setGeometry(100, 100, 200, 100);
+        bare.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare));
+        expectRefused(new QLineEdit(&bare));
+    }
 
     // A dialog owned by the main window leads to its frame.
     QDialog owned(window.get());
     auto* field = new QLineEdit(&owned);
     EXPECT_EQ(JCalvexPicker::frameOf(field), window.get());
     EXPECT_EQ(JCalvexPicker::frameOf(toolbar), window.get());
+    // A main window without a title bar is still one.
+    QMainWindow undecorated(nullptr, Qt::FramelessWindowHint);
+    auto* inUndecorated = new QLineEdit(&undecorated);
+    EXPECT_EQ(JCalvexPicker::frameOf(inUndecorated), &undecorated);
+}
+
+TEST_F(PickerFixture, TheOldPickerIsClosedBeforeATargetWithoutAFrameIsRefused) {
+    // The field's dialog belongs to a second dialog owned by the main window. Giving that
+    // second dialog up leaves the field without a frame but is no change to the field's own
+    // window, so its picker stays open until the next call.
+    auto* outer = new QDialog(window.get());
+    auto* inner = new QDialog(outer);
+    auto* field = new QLineEdit(inner);
+    bool refused = false;
+    PickerDriver driver(field, [&](JCalvexPicker* p) {
+        QPointer<JCalvexPicker> old(p);
+        outer->setParent(nullptr, Qt::Dialog);
+        ASSERT_TRUE(old->isVisible());
+        ASSERT_EQ(JCalvexPicker::getPickerForTarget(field), p);
+        try {
+            JCalvexPicker::showSingleSelectionWithTime(field, localMs(2006, 7, 1, 7, 0));
+        } catch (const std::logic_error& e) {
+            refused = true;
+            EXPECT_STREQ(e.what(), "Cannot show a JCalvexPicker as target has not been added to frame.");
+        }
+        ASSERT_FALSE(old.isNull());
+        EXPECT_FALSE(old->isVisible());
+        EXPECT_EQ(JCalvexPicker::getPickerForTarget(field), nullptr);
+        // Nothing new was built.
+        EXPECT_EQ(window->findChildren<JCalvexPicker*>().size(), 1);
+    });
+    EXPECT_EQ(JCalvexPicker::showSingleSelectionWithTime(field, localMs(2006, 6, 14, 9, 17)), std::nullopt);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(refused);
+    delete outer;
+}
+
+TEST_F(PickerFixture, ShowingAHiddenAncestorClosesThePicker) {
+    auto* hidden = new QWidget(window->centralWidget());
+    hidden->setGeometry(0, 100, 300, 40);
+    auto* field = new QLineEdit(hidden);
+    field->setGeometry(10, 10, 100, 20);
+    hidden->hide();
+    PickerDriver driver(field, [&](JCalvexPicker* p) {
+        hidden->show();
+        EXPECT_FALSE(p->isVisible());
+    });
+    EXPECT_EQ(JCalvexPicker::showSingleSelectionWithTime(field, localMs(2006, 6, 14, 9, 17)), std::nullopt);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(JCalvexPicker::getPickerForTarget(field), nullptr);
+}
+
+TEST_F(PickerFixture, ResizingTheWindowMovesAPickerAlignedToTheRight) {
+    PickerDriver driver(toolbar, [&](JCalvexPicker* p) {
+        auto expected = [&] {
+            return toolbar->mapToGlobal(QPoint(toolbar->width() - JCalvexPicker::WIDTH - 1, toolbar->height() - 2));
+        };
+        EXPECT_EQ(p->pos(), expected());
+        const int widthBefore = toolbar->width();
+        window->resize(window->width() + 120, window->height());
+        EXPECT_TRUE(waitUntil([&] { return toolbar->width() == widthBefore + 120; }));
+        EXPECT_TRUE(waitUntil([&] { return p->pos() == expected(); }));
+        EXPECT_TRUE(p->isVisible());
+        p->getFooter()->getOkButton()->click();
+    });
+    EXPECT_EQ(JCalvexPicker::showSingleSelectionWithTime(toolbar, localMs(2006, 6, 14, 9, 17),
+                                                         JCalvexPicker::ALIGN_BOTTOM_RIGHT_TARGET),
+              localMs(2006, 6, 14, 9, 17));
+    EXPECT_TRUE(driver.ran());
 }
 
 TEST_F(PickerFixture, ChooserSeamOpensThePicker) {

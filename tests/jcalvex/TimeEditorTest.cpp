@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace calvextest;
@@ -136,6 +137,10 @@ TEST_F(FooterFixture, BuildingWritesTheStartTimeBack) {
 
 TEST_F(FooterFixture, TypingEditsTheStartTimeLive) {
     build(localMs(2006, 6, 14, 9, 17));
+    int ok = 0;
+    int cancel = 0;
+    footer->addOkButtonListener([&] { ++ok; });
+    footer->addCancelButtonListener([&] { ++cancel; });
     EXPECT_EQ(editor->getTextComponent()->text(), "09:17");
     type(QStringLiteral("7"));
     EXPECT_EQ(selection->getStartTime(), HourMinute(7, 0));
@@ -144,6 +149,8 @@ TEST_F(FooterFixture, TypingEditsTheStartTimeLive) {
     EXPECT_EQ(selection->getStartTime(), HourMinute(7, 0));
     EXPECT_EQ(editor->count(), 48); // Enter added no entry
     EXPECT_TRUE(dialog->isVisible()); // and pressed no button
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(cancel, 0);
 
     type(QStringLiteral("25:00"));
     EXPECT_EQ(selection->getStartTime(), HourMinute(0, 0));
@@ -223,16 +230,84 @@ TEST_F(FooterFixture, WithoutTimeThereIsNoEditorAndTimeIsAlwaysFine) {
     EXPECT_TRUE(footer->findChildren<QLabel*>().isEmpty());
 }
 
-TEST_F(FooterFixture, ClockLabelSelectsTheTime) {
-    if (QPixmap(Footer::clockImagePath()).isNull())
-        GTEST_SKIP() << "the clock image is not built in";
+TEST_F(FooterFixture, ClockLabelSelectsTheTimeAndFocusesTheField) {
+    ASSERT_EQ(Footer::clockImagePath(), ":/clock_icon.png");
+    ASSERT_FALSE(QPixmap(Footer::clockImagePath()).isNull()) << "the clock image is not built in";
     build(localMs(2006, 6, 14, 9, 17));
     QLabel* clock = footer->getClockLabel();
     ASSERT_NE(clock, nullptr);
     EXPECT_LT(clock->geometry().right(), editor->geometry().left());
+    // Focus starts elsewhere, so the click is what moves it.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    footer->getCancelButton()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return footer->getCancelButton()->hasFocus(); }));
     editor->getTextComponent()->deselect();
     QTest::mouseClick(clock, Qt::LeftButton);
     EXPECT_EQ(editor->getTextComponent()->selectedText(), "09:17");
+    EXPECT_TRUE(waitUntil([&] { return editor->getTextComponent()->hasFocus(); }));
+}
+
+TEST_F(FooterFixture, ArrowsStepFromTheShownTimeAndTheWheelChangesNothing) {
+    build(localMs(2006, 6, 14, 9, 17));
+    QLineEdit* field = editor->getTextComponent();
+    // No list entry shows 09:17, so none is current.
+    EXPECT_EQ(editor->currentIndex(), -1);
+
+    // One notch either way, over the drop-down and over its field.
+    for (QWidget* over : {static_cast<QWidget*>(editor), static_cast<QWidget*>(field)}) {
+        for (int delta : {-120, 120}) {
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+            EXPECT_EQ(field->text(), "09:17");
+            EXPECT_EQ(selection->getStartTime(), HourMinute(9, 17));
+        }
+    }
+
+    struct Case {
+        bool typed; // else shown through the selection
+        const char* shown;
+        Qt::Key key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, "09:17", Qt::Key_Down, "09:30"}, {false, "09:17", Qt::Key_Up, "09:00"},
+        {false, "15:00", Qt::Key_Down, "15:30"}, {false, "15:00", Qt::Key_Up, "14:30"},
+        {true, "07:15", Qt::Key_Down, "07:30"},  {true, "07:15", Qt::Key_Up, "07:00"},
+        {true, "7", Qt::Key_Down, "07:30"},      {true, "715", Qt::Key_PageUp, "07:00"},
+        {true, "23:30", Qt::Key_Down, "23:30"},  {true, "0:00", Qt::Key_Up, "0:00"},
+        {true, "23:45", Qt::Key_Down, "23:45"},  {true, "00:10", Qt::Key_Up, "00:00"},
+    };
+    const int stale = editor->findText(QStringLiteral("02:00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " key " + std::to_string(c.key));
+        const QString shown = QString::fromLatin1(c.shown);
+        // An entry of another time was current before this time was shown.
+        editor->setCurrentIndex(stale);
+        if (c.typed) {
+            type(shown);
+        } else {
+            selection->setStartTime(TimeEditor::parse(shown));
+            EXPECT_EQ(editor->currentIndex(), editor->findText(shown));
+        }
+        EXPECT_EQ(field->text(), shown);
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(field->text(), c.expected);
+        EXPECT_EQ(selection->getStartTime(), TimeEditor::parse(QString::fromLatin1(c.expected)));
+    }
+
+    // The list opens on a typed time too, and opening it leaves the text alone.
+    for (const auto& [typed, entry] : {std::pair{"7:00", "07:00"}, std::pair{"7:15", ""}}) {
+        SCOPED_TRACE(typed);
+        editor->setCurrentIndex(stale);
+        type(QString::fromLatin1(typed));
+        editor->showPopup();
+        EXPECT_EQ(editor->currentIndex(), editor->findText(QString::fromLatin1(entry)));
+        EXPECT_EQ(field->text(), typed);
+        editor->hidePopup();
+    }
 }
 
 TEST_F(FooterFixture, MissingClockImageLeavesTheLabelOut) {

@@ -139,6 +139,10 @@ TEST(DefaultPellowRenderer, ConstructorsFillInTheDefaults) {
     const DefaultPellowRenderer coloured(QColor(Qt::cyan));
     EXPECT_EQ(coloured.getBackgroundColor(), QColor(Qt::cyan));
     EXPECT_EQ(coloured.getWidth(), 200);
+    // A named colour is a colour, not a width.
+    const DefaultPellowRenderer named(Qt::red);
+    EXPECT_EQ(named.getBackgroundColor(), QColor(Qt::red));
+    EXPECT_EQ(named.getWidth(), 200);
 
     const DefaultPellowRenderer narrow(110);
     EXPECT_EQ(narrow.getBackgroundColor(), QColor(255, 255, 128));

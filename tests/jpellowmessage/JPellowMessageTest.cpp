@@ -186,10 +186,33 @@ TEST_F(CalloutFixture, ClosesWhenTheHierarchyChanges) {
         EXPECT_EQ(JPellowMessage::getPellowForTarget(target), nullptr);
         EXPECT_TRUE(gone(p));
     }
-    // Minimising and restoring are not hierarchy changes, and showing afterwards works.
+    // Showing afterwards works.
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     EXPECT_NE(showFixed(other), nullptr);
+}
+
+TEST_F(CalloutFixture, MinimisingAndRestoringTheWindowKeepTheCallout) {
+    // Both the offscreen and the X11 platform tell the target it was hidden and shown again.
+    struct HideShowCounter : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            hidden += e->type() == QEvent::Hide;
+            shown += e->type() == QEvent::Show;
+            return false;
+        }
+        int hidden = 0;
+        int shown = 0;
+    } counter;
+    target->installEventFilter(&counter);
+    QPointer<JPellowMessage> p = showFixed(target);
+    dialog->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return counter.hidden > 0; }));
+    EXPECT_EQ(JPellowMessage::getPellowForTarget(target), p.data());
+    dialog->showNormal();
+    ASSERT_TRUE(waitUntil([&] { return counter.shown > 0; }));
+    EXPECT_EQ(JPellowMessage::getPellowForTarget(target), p.data());
+    ASSERT_FALSE(p.isNull());
+    target->removeEventFilter(&counter);
 }
 
 TEST_F(CalloutFixture, DeletingTheDialogLeavesNoDanglingEntry) {
