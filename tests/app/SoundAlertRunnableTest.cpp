@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -34,6 +36,48 @@ std::vector<int16_t> builtInSamples() {
     ADD_FAILURE() << "no data chunk";
     return {};
 }
+
+using Clock = std::chrono::steady_clock;
+
+// When each play opened and closed the device, on the real clock: the pauses between plays
+// are real waits.
+struct PlayTimes {
+    std::mutex mutex;
+    std::vector<Clock::time_point> opened;
+    std::vector<Clock::time_point> closed;
+};
+
+class TimedPcmOutput : public PcmOutput {
+public:
+    TimedPcmOutput(std::shared_ptr<FakePcmState> state, std::shared_ptr<PlayTimes> times)
+        : _device(std::move(state)), _times(std::move(times)) {}
+
+    bool open() override {
+        _open = _device.open();
+        if (_open) {
+            std::lock_guard lock(_times->mutex);
+            _times->opened.push_back(Clock::now());
+        }
+        return _open;
+    }
+    void configure(int rate, int channels) override { _device.configure(rate, channels); }
+    void write(const int16_t* samples, std::size_t frames) override { _device.write(samples, frames); }
+    void drain(const std::function<bool()>& cut) override { _device.drain(cut); }
+    void drop() override { _device.drop(); }
+    void close() override {
+        _device.close();
+        if (_open) {
+            std::lock_guard lock(_times->mutex);
+            _times->closed.push_back(Clock::now());
+        }
+        _open = false;
+    }
+
+private:
+    FakePcmOutput _device;
+    std::shared_ptr<PlayTimes> _times;
+    bool _open = false;
+};
 
 class SoundAlertRunnableTest : public ::testing::Test {
 protected:
@@ -63,12 +107,16 @@ protected:
             reports.push_back(QString::fromUtf8(e.what()));
         };
         s.clock = [this] {
+            {
+                std::lock_guard lock(mutex);
+                passTimes.emplace_back(Clock::now(), now.load());
+            }
             ++passes;
             return now.load();
         };
-        s.pauseDelay = 40ms;
+        s.pauseDelay = PAUSE;
         s.pollDelay = 5ms;
-        s.line = std::make_unique<FakePcmOutput>(device);
+        s.line = std::make_unique<TimedPcmOutput>(device, times);
         runnable = std::make_shared<SoundAlertRunnable>(options, nls, std::move(s));
         ThreadGroup::start(runnable);
     }
@@ -93,9 +141,21 @@ protected:
         return reports;
     }
 
+    // The pass at which the clock first read `at`.
+    std::optional<Clock::time_point> firstPassAt(qint64 at) {
+        std::lock_guard lock(mutex);
+        for (const auto& [when, clock] : passTimes)
+            if (clock == at)
+                return when;
+        return std::nullopt;
+    }
+    static constexpr std::chrono::milliseconds PAUSE{40};
+
     Options options;
     Nls nls;
     std::shared_ptr<FakePcmState> device = std::make_shared<FakePcmState>();
+    std::shared_ptr<PlayTimes> times = std::make_shared<PlayTimes>();
+    std::vector<std::pair<Clock::time_point, qint64>> passTimes; // under mutex
     std::atomic<bool> fired{false};
     std::atomic<qint64> now{1000};
     std::atomic<int> passes{0};
@@ -126,6 +186,43 @@ TEST_F(SoundAlertRunnableTest, PlaysTheBuiltInSoundAgainAndAgainWhileAnItemIsFir
     }
     EXPECT_TRUE(reported().isEmpty());
     EXPECT_EQ(notificationCount(), 0u);
+}
+
+TEST_F(SoundAlertRunnableTest, EveryPlayIsFollowedByThePause) {
+    fired = true;
+    start();
+    ASSERT_TRUE(playsReach(4));
+    std::lock_guard lock(times->mutex);
+    ASSERT_GE(times->closed.size(), 3u);
+    for (std::size_t i = 0; i + 1 < times->opened.size() && i < times->closed.size(); ++i)
+        EXPECT_GE(times->opened[i + 1] - times->closed[i], PAUSE) << "between play " << i << " and the next";
+}
+
+TEST_F(SoundAlertRunnableTest, AfterThePeriodTheRepeatWaitIsSilentAndANewPeriodFollows) {
+    // Plays for 30 s, then 1 s of silence, of which the pause after the last play is a part.
+    options.setAlarmSoundDuration(30);
+    options.setAlarmSoundRepeatDelay(1);
+    const auto repeatWait = 1000ms - PAUSE;
+    device->hold();
+    fired = true;
+    start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->isWriteHeld(); }));
+    now = 31000; // the first play's pass read 1000: the next pass finds the period over
+    device->release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return firstPassAt(31000).has_value(); }));
+    const Clock::time_point waitBegan = *firstPassAt(31000);
+
+    ASSERT_TRUE(playsReach(3)) << "a new period plays on after the silence";
+    {
+        std::lock_guard lock(times->mutex);
+        EXPECT_GE(times->opened[1] - waitBegan, repeatWait) << "nothing plays during the silence";
+    }
+    // The silence is spent waiting, not polling: the clock is next read when it is over.
+    std::lock_guard lock(mutex);
+    const auto after = std::find_if(passTimes.begin(), passTimes.end(),
+                                    [&](const auto& p) { return p.first > waitBegan; });
+    ASSERT_NE(after, passTimes.end());
+    EXPECT_GE(after->first - waitBegan, repeatWait);
 }
 
 TEST_F(SoundAlertRunnableTest, AttendingToTheLastItemCutsTheSoundAndTheNextAlarmStartsAfresh) {

@@ -1,16 +1,23 @@
+#include "actions/Helper.h"
 #include "app/Tray.h"
 #include "app/TrayAlertRunnable.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
 #include "model/TodoItem.h"
+#include "model/widgets/BodyTextArea.h"
+#include "model/widgets/ItemBody.h"
+#include "model/widgets/TodoItemWidgets.h"
+#include "utils/IconFactory.h"
 
 #include "UITestFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -72,21 +79,64 @@ TEST_F(UIWindowTest, MenusToolBarAndPopupHoldTheCommands) {
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[1]->text(), "&Help");
-    EXPECT_EQ(entries(menus[0]->menu()), QStringList({"&Add Todo...", "-", "&Import...", "&Export...", "-",
-                                                      "&Options...", "-", "&Print...", "-", "&Close"}));
-    EXPECT_EQ(entries(menus[1]->menu()),
-              QStringList({"&Contents", "-", "veskal.example.org", "-", "&About..."}));
-    EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(menus[1]->menu()->actions()[2]->toolTip(), "Visit veskal.example.org");
+    QMenu* file = menus[0]->menu();
+    QMenu* help = menus[1]->menu();
+    QMenu* tray = ui->getTray()->menu();
+    EXPECT_EQ(entries(file), QStringList({"&Add Todo...", "-", "&Import...", "&Export...", "-", "&Options...", "-",
+                                          "&Print...", "-", "&Close"}));
+    EXPECT_EQ(entries(help), QStringList({"&Contents", "-", "veskal.example.org", "-", "&About..."}));
+
+    // Every window-wide command as its menu shows it: text with the mnemonic marked, tool tip,
+    // mnemonic code, icon (or none) and accelerator.
+    struct Command {
+        QMenu* menu;
+        int index;
+        const char* text;
+        const char* toolTip;
+        char mnemonic; // 0: none
+        const char* icon; // nullptr: none
+        QKeySequence accelerator;
+    };
+    const Command commands[] = {
+        {file, 0, "&Add Todo...", "Add Todo", 'A', "/resources/add.png", {}},
+        {file, 2, "&Import...", "Import", 'I', nullptr, {}},
+        {file, 3, "&Export...", "Export", 'E', nullptr, {}},
+        {file, 5, "&Options...", "Options", 'O', nullptr, {}},
+        {file, 7, "&Print...", "Print", 'P', "/resources/print.gif", {}},
+        {file, 9, "&Close", "Close", 'C', nullptr, {}},
+        {tray, 0, "Open Veskal!", "Open Veskal!", 0, "/resources/small_icon_16.gif", {}},
+        {help, 0, "&Contents", "Contents", 'C', nullptr, QKeySequence(Qt::Key_F1)},
+        {help, 2, "veskal.example.org", "Visit veskal.example.org", 0, nullptr, {}},
+        {help, 4, "&About...", "About", 'A', nullptr, {}},
+        {tray, 2, "Quit", "Quit", 0, nullptr, {}},
+    };
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.text);
+        ASSERT_LT(c.index, c.menu->actions().size());
+        const QAction* a = c.menu->actions()[c.index];
+        EXPECT_EQ(a->text(), c.text);
+        EXPECT_EQ(a->toolTip(), c.toolTip);
+        EXPECT_EQ(a->property(Helper::MNEMONIC_KEY).toInt(), c.mnemonic);
+        if (c.icon)
+            EXPECT_EQ(image(a->icon()), image(IconFactory::getInstance().getIcon(c.icon).toIcon()));
+        else
+            EXPECT_TRUE(a->icon().isNull());
+        EXPECT_EQ(a->shortcut(), c.accelerator);
+    }
+    EXPECT_TRUE(ui->actions().contains(help->actions()[0])) << "F1 works wherever the focus is in the window";
 
     QToolBar* bar = ui->getToolbar();
     EXPECT_EQ(bar->actions(), QList<QAction*>({ui->getAddTodoAction(), ui->getPrintTodoAction()}));
+    EXPECT_EQ(file->actions()[0], ui->getAddTodoAction());
+    EXPECT_EQ(file->actions()[7], ui->getPrintTodoAction());
     EXPECT_FALSE(bar->isMovable());
     for (QToolButton* b : bar->findChildren<QToolButton*>())
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(entries(ui->getTrellinPopup()), QStringList({"&Add Todo...", "-", "&Print..."}));
-    EXPECT_FALSE(ui->getAddTodoAction()->icon().isNull());
-    EXPECT_FALSE(ui->getPrintTodoAction()->icon().isNull());
+    QMenu* popup = ui->getTrellinPopup();
+    EXPECT_EQ(entries(popup), QStringList({"&Add Todo...", "-", "&Print..."}));
+    EXPECT_EQ(popup->actions()[0], ui->getAddTodoAction());
+    EXPECT_EQ(popup->actions()[2], ui->getPrintTodoAction());
     EXPECT_EQ(ui->createPopupMenu(), nullptr) << "the tool bar cannot be hidden";
 }
 
@@ -110,6 +160,36 @@ TEST_F(UIWindowTest, AddAsksAgainAfterAnEmptySummaryAndAcceptsBlanks) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return ui->getTrellin()->isExpanded(1); })) << "shown unfolded";
 }
 
+TEST_F(UIWindowTest, AddedItemIsUnfoldedInViewWithItsTextFocused) {
+    start();
+    ui->resize(300, 260);
+    ui->show();
+    ui->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.get()));
+    for (int i = 0; i < 20; ++i)
+        addItem(QString::number(i));
+    JTrellin* list = ui->getTrellin();
+    list->validate();
+    ASSERT_EQ(list->visibleRect().top(), 0);
+    ASSERT_GT(list->height(), list->visibleRect().height()) << "the end of the list is out of view";
+
+    prompts.inputAnswers = {QString("new")};
+    ui->getAddTodoAction()->trigger();
+    ASSERT_EQ(summaries().size(), 21);
+    const std::shared_ptr<TodoItem> item = ui->getModel()->getItem(20);
+    EXPECT_EQ(item->getSummary(), "new");
+    list->validate(); // the title's place is known once laid out
+    const QWidget* title = item->getPlinth();
+    EXPECT_TRUE(list->visibleRect().contains(QRect(title->mapTo(list, QPoint(0, 0)), title->size())))
+        << "scrolled into view";
+    const QWidget* editor = dynamic_cast<TodoItemWidgets&>(*item->getView()).body()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && editor->hasFocus(); }))
+        << "unfolded: " << list->isExpanded(item.get()) << ", focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+}
+
 TEST_F(UIWindowTest, EmptyAreaOfTheListAddsOnDoubleClickAndShowsThePopup) {
     start();
     ui->resize(300, 400);
@@ -125,6 +205,22 @@ TEST_F(UIWindowTest, EmptyAreaOfTheListAddsOnDoubleClickAndShowsThePopup) {
     ui->getTrellinPopup()->hide();
 }
 
+TEST_F(UIWindowTest, DoubleClickOnAnItemTitleAddsNothing) {
+    start();
+    ui->resize(300, 400);
+    ui->show();
+    auto item = addItem("a");
+    ui->getTrellin()->validate();
+    prompts.inputAnswers = {QString("x")};
+    QWidget* title = item->getPlinth();
+    QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(10, title->height() / 2));
+    // The same release as the list would see it, had the title passed it on.
+    releaseOnList(title->mapTo(ui->getTrellin(), QPoint(10, title->height() / 2)), Qt::LeftButton, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(summaries(), QStringList({"a"}));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(UIWindowTest, AnnouncedMovesReorderTheModel) {
     start();
     for (const char* s : {"a", "b", "c"})
@@ -137,8 +233,18 @@ TEST_F(UIWindowTest, WindowListenersKeepBoundsAndStateInTheSettings) {
     testsupport::writeFile(optionsFile(), optionsXml(0, 0, 50, 60));
     start();
     Options* o = ui->getOptions();
-    ui->resize(100, 150);
-    EXPECT_EQ(ui->size(), QSize(260, 200));
+    // Neither side goes below its minimum; the other keeps what it was given.
+    const std::pair<QSize, QSize> resizes[] = {
+        {{300, 150}, {300, 200}},
+        {{100, 300}, {260, 300}},
+        {{100, 150}, {260, 200}},
+    };
+    for (const auto& [asked, got] : resizes) {
+        ui->resize(asked);
+        EXPECT_EQ(ui->size(), got) << asked.width() << "x" << asked.height();
+        EXPECT_EQ(o->getDefaultFrameBounds().width, got.width());
+        EXPECT_EQ(o->getDefaultFrameBounds().height, got.height());
+    }
     ui->move(10, 20);
     EXPECT_EQ(o->getDefaultFrameBounds(), (FrameBounds{10, 20, 260, 200}));
     ui->move(-5, 20);
@@ -196,6 +302,20 @@ TEST_F(UIWindowTest, ShowFrameBringsTheWindowBack) {
     EXPECT_TRUE(ui->isMaximized());
     ui->hide();
     ui->showFrame();
+    EXPECT_TRUE(ui->isVisible());
+
+    // Visible and normal: only brought to the front, above a window that had come over it.
+    ui->showNormal();
+    ASSERT_EQ(ui->windowState(), Qt::WindowNoState);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const QRect before = ui->geometry();
+    ui->showFrame();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == ui.get(); }));
+    EXPECT_EQ(ui->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(ui->geometry(), before);
     EXPECT_TRUE(ui->isVisible());
 }
 
