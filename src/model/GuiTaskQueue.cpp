@@ -13,6 +13,14 @@ GuiTaskQueue& GuiTaskQueue::application() {
     return *queue;
 }
 
+namespace {
+// Made on the GUI thread as the application starts, never lazily by the first worker that
+// reports a failure: a queue made on a worker is handed to the GUI thread only through Qt's own
+// locking, which thread checkers cannot see.
+void makeApplicationQueue() { GuiTaskQueue::application(); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(makeApplicationQueue)
+
 void GuiTaskQueue::post(std::function<void()> task) {
     {
         std::lock_guard lock(_mutex);
