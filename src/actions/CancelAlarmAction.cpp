@@ -7,9 +7,6 @@ CancelAlarmAction::CancelAlarmAction(const std::shared_ptr<TodoItem>& item, Comm
     setIconAndTexts(QStringLiteral("/resources/clearalarm.png"), QStringLiteral("cancelalarm"));
 }
 
-void CancelAlarmAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void CancelAlarmAction::perform(const std::shared_ptr<TodoItem>& item) {
     item->setAlarm(0);
 }

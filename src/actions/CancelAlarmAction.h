@@ -6,5 +6,7 @@ class CancelAlarmAction : public ItemAction {
     Q_OBJECT
 public:
     CancelAlarmAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent = nullptr);
-    void actionPerformed() override;
+
+protected:
+    void perform(const std::shared_ptr<TodoItem>& item) override;
 };

@@ -12,10 +12,7 @@ DeleteTodoAction::DeleteTodoAction(const std::shared_ptr<TodoItem>& item, Comman
     setIconAndTexts(QStringLiteral("/resources/delete.png"), QStringLiteral("deletetodo"));
 }
 
-void DeleteTodoAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void DeleteTodoAction::perform(const std::shared_ptr<TodoItem>& item) {
     if (!_host.getOptions()->getIgnoreDeleteConfirm()) {
         const Nls& nls = _host.getNls();
         // The summary is an argument, never part of the format; the box shows plain text.

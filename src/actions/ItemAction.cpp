@@ -14,10 +14,14 @@ void ItemAction::setIconAndTexts(const QString& iconPath, const QString& prefix)
     Helper::setBasicActionValues(*this, prefix, _host.getNls());
 }
 
-void ItemAction::moveBy(int delta) {
-    const std::shared_ptr<TodoItem> item = _item.lock();
+void ItemAction::actionPerformed() {
+    if (const std::shared_ptr<TodoItem> item = _item.lock())
+        perform(item);
+}
+
+void ItemAction::moveBy(const std::shared_ptr<TodoItem>& item, int delta) {
     TodoModel* model = _host.getModel();
-    if (!item || !model)
+    if (!model)
         return;
     const int from = model->indexOfItem(item.get());
     const int to = from + delta;

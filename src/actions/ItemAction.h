@@ -10,12 +10,18 @@ class TodoItem;
 
 class ItemAction : public VeskalAction {
     Q_OBJECT
+public:
+    // Does nothing once the item is gone.
+    void actionPerformed() final;
+
 protected:
     ItemAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent);
     // The icon of an embedded picture, and the texts of the prefix, in that order.
     void setIconAndTexts(const QString& iconPath, const QString& prefix);
+    // What the command does to its item, which is still there.
+    virtual void perform(const std::shared_ptr<TodoItem>& item) = 0;
     // Moves the item by delta places in the list when it stays inside the list.
-    void moveBy(int delta);
+    void moveBy(const std::shared_ptr<TodoItem>& item, int delta);
 
     std::weak_ptr<TodoItem> _item;
     CommandHost& _host;

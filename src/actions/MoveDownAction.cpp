@@ -7,4 +7,4 @@ MoveDownAction::MoveDownAction(const std::shared_ptr<TodoItem>& item, CommandHos
     setIconAndTexts(QStringLiteral("/resources/down.png"), QStringLiteral("movedown"));
 }
 
-void MoveDownAction::actionPerformed() { moveBy(1); }
+void MoveDownAction::perform(const std::shared_ptr<TodoItem>& item) { moveBy(item, 1); }

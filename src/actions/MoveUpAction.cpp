@@ -7,4 +7,4 @@ MoveUpAction::MoveUpAction(const std::shared_ptr<TodoItem>& item, CommandHost& h
     setIconAndTexts(QStringLiteral("/resources/up.png"), QStringLiteral("moveup"));
 }
 
-void MoveUpAction::actionPerformed() { moveBy(-1); }
+void MoveUpAction::perform(const std::shared_ptr<TodoItem>& item) { moveBy(item, -1); }

@@ -10,10 +10,7 @@ RenameTodoAction::RenameTodoAction(const std::shared_ptr<TodoItem>& item, Comman
     setIconAndTexts(QStringLiteral("/resources/rename.png"), QStringLiteral("renametodo"));
 }
 
-void RenameTodoAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void RenameTodoAction::perform(const std::shared_ptr<TodoItem>& item) {
     const Nls& nls = _host.getNls();
     const auto summary = SummaryPrompt::ask(_host, nls.get(QStringLiteral("renametodo-tooltip")),
                                             nls.get(QStringLiteral("rename-dialog-text")),

@@ -6,5 +6,7 @@ class RenameTodoAction : public ItemAction {
     Q_OBJECT
 public:
     RenameTodoAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent = nullptr);
-    void actionPerformed() override;
+
+protected:
+    void perform(const std::shared_ptr<TodoItem>& item) override;
 };

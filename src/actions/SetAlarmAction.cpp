@@ -13,10 +13,7 @@ SetAlarmAction::SetAlarmAction(const std::shared_ptr<TodoItem>& item, CommandHos
     setIconAndTexts(QStringLiteral("/resources/clock.png"), QStringLiteral("setalarm"));
 }
 
-void SetAlarmAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void SetAlarmAction::perform(const std::shared_ptr<TodoItem>& item) {
     const qint64 alarm = item->getAlarm();
     const qint64 initial = alarm != 0 ? alarm : _host.currentTime();
     const std::optional<qint64> chosen =

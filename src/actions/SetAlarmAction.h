@@ -12,7 +12,9 @@ class SetAlarmAction : public ItemAction {
 public:
     SetAlarmAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QWidget* pickerParent,
                    QObject* parent = nullptr);
-    void actionPerformed() override;
+
+protected:
+    void perform(const std::shared_ptr<TodoItem>& item) override;
 
 private:
     QPointer<QWidget> _pickerParent;

@@ -7,9 +7,6 @@ SnoozeAction::SnoozeAction(const std::shared_ptr<TodoItem>& item, CommandHost& h
     setIconAndTexts(QString(), QStringLiteral("snooze"));
 }
 
-void SnoozeAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void SnoozeAction::perform(const std::shared_ptr<TodoItem>& item) {
     item->snooze();
 }

@@ -10,10 +10,7 @@ ToggleCompleteAction::ToggleCompleteAction(const std::shared_ptr<TodoItem>& item
     setIconAndTexts(QString(), QStringLiteral("togglecomplete"));
 }
 
-void ToggleCompleteAction::actionPerformed() {
-    const std::shared_ptr<TodoItem> item = _item.lock();
-    if (!item)
-        return;
+void ToggleCompleteAction::perform(const std::shared_ptr<TodoItem>& item) {
     item->toggleCompletedStatus();
     updateIcon();
 }

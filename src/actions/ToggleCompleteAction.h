@@ -8,10 +8,12 @@ class ToggleCompleteAction : public ItemAction {
     Q_OBJECT
 public:
     ToggleCompleteAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent = nullptr);
-    void actionPerformed() override;
 
     // The icon for the item's present state.
     void updateIcon();
     // The icon for the given state (a command made late shows the state the item was made with).
     void showIconFor(bool completed);
+
+protected:
+    void perform(const std::shared_ptr<TodoItem>& item) override;
 };
