@@ -180,10 +180,12 @@ void UI::showFrame() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
         raise();
-        activateWindow();
     } else {
         show();
     }
+    // The user asked for the window: it takes the focus too (a window manager may still
+    // decide otherwise), which also ends the repeating alarm notification.
+    activateWindow();
 }
 
 bool UI::trayAvailable() const {
