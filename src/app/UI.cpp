@@ -154,8 +154,8 @@ void UI::init() {
     }
 
     // 15. The tray icon.
-    _tray = std::make_unique<Tray>(*this, *this,
-                                   Tray::Desktop{_services.trayNotifier, _services.trayKind, _services.notificationService});
+    _tray = std::make_unique<Tray>(
+        *this, *this, Tray::Desktop{_services.trayNotifier, _services.trayKind, _services.notificationService});
 
     // 16. Tell the user when a file had to be read from its backup copy.
     if (Options::hasToLoadFromBackup() || TodoModel::hasToLoadFromBackup())
