@@ -15,17 +15,26 @@ LaidLine toLaidLine(const QString& text, const QTextLine& line, bool rightToLeft
 
 } // namespace
 
+const QFont& QtTextMeasurer::deviceFont(const QFont& font) const {
+    for (const auto& [requested, resolved] : _deviceFonts) {
+        if (requested == font)
+            return resolved;
+    }
+    _deviceFonts.emplace_back(font, QFont(font, _device));
+    return _deviceFonts.back().second;
+}
+
 FontHeights QtTextMeasurer::heights(const QFont& font) const {
-    const QFontMetricsF metrics(font, _device);
+    const QFontMetricsF metrics(deviceFont(font));
     return FontHeights{metrics.ascent(), metrics.descent(), metrics.leading()};
 }
 
 qreal QtTextMeasurer::advance(const QFont& font, const QString& text) const {
-    return QFontMetricsF(font, _device).horizontalAdvance(text);
+    return QFontMetricsF(deviceFont(font)).horizontalAdvance(text);
 }
 
 LaidLine QtTextMeasurer::layoutLine(const QString& text, const QFont& font) const {
-    QTextLayout layout(text, font, _device);
+    QTextLayout layout(text, deviceFont(font));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -46,7 +55,7 @@ LaidLine QtTextMeasurer::layoutLine(const QString& text, const QFont& font) cons
 std::vector<LaidLine> QtTextMeasurer::breakLines(const QString& paragraph, const QFont& font, qreal width) const {
     std::vector<LaidLine> lines;
     const bool rightToLeft = paragraph.isRightToLeft();
-    QTextLayout layout(paragraph, font, _device);
+    QTextLayout layout(paragraph, deviceFont(font));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

@@ -3,6 +3,7 @@
 // program measures with Qt on the printer; tests may alter what it reports.
 #include <QFont>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -46,5 +47,10 @@ public:
     std::vector<LaidLine> breakLines(const QString& paragraph, const QFont& font, qreal width) const override;
 
 private:
+    // The font resolved for the device once (what QTextLayout would do for every paragraph),
+    // so each layout finds its font engine at once.
+    const QFont& deviceFont(const QFont& font) const;
+
     QPaintDevice* _device;
+    mutable std::vector<std::pair<QFont, QFont>> _deviceFonts;
 };

@@ -37,12 +37,12 @@ public:
     // Lays everything out; the operations of the drawn pages go to pages[page number - 1].
     void run(std::vector<PrintPage>& pages) {
         _pages = &pages;
-        _font = _p._textFont;
-        const float lineHeight = float(_m.heights(_p._textFont).height());
+        setFont(_p._textFont);
+        const float lineHeight = float(_fontHeights.height());
         processHeader();
         for (const Entry& item : _p._itemsToPrint) {
             checkPage();
-            _font = _p._summaryFont;
+            setFont(_p._summaryFont);
             if (_metrics.outputPage())
                 drawStrikeText(item.summary, 0, int(_metrics.getVerticalOffset()), item.completed);
             _metrics.incVerticalOffset(lineHeight * 0.5f);
@@ -66,8 +66,15 @@ public:
     int pageCount() const { return _metrics.getCurrentPage(); }
 
 private:
+    void setFont(const QFont& font) {
+        if (_font == font && _fontMeasured)
+            return;
+        _font = font;
+        _fontHeights = _m.heights(font);
+        _fontMeasured = true;
+    }
     // Height of the font set last (the body font until the first summary, then the summary font).
-    qreal currentHeight() const { return _m.heights(_font).height(); }
+    qreal currentHeight() const { return _fontHeights.height(); }
 
     void add(PrintOp op) {
         const auto page = std::size_t(_metrics.getCurrentPage() - 1);
@@ -117,7 +124,7 @@ private:
         add({PrintOp::Role::Summary, text, _font, QPointF(x, y)});
         if (!strike)
             return;
-        const FontHeights h = _m.heights(_font);
+        const FontHeights& h = _fontHeights;
         const int t = int(-h.ascent + h.height() * 0.55);
         const int w = int(_m.advance(_font, text));
         add({PrintOp::Role::Strike, QString(), _font, QPointF(x, y + t), QPointF(x + w, y + t), _f.unitsPerPoint});
@@ -128,6 +135,8 @@ private:
     const PageFormat& _f;
     PrintMetrics _metrics;
     QFont _font;
+    FontHeights _fontHeights;
+    bool _fontMeasured = false;
     std::vector<PrintPage>* _pages = nullptr;
 };
 
