@@ -4,8 +4,8 @@
 #include "utils/CheckBoxSelectionModel.h"
 #include "utils/JCheckBoxList.h"
 
-#include "../actions/ItemFixture.h"
-#include "PrintTestSupport.h"
+#include "ItemFixture.h"
+#include "../print/PrintTestSupport.h"
 
 #include <QFile>
 #include <QPrintDialog>
