@@ -20,6 +20,7 @@
 #include "model/TodoModel.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "utils/DesktopLauncher.h"
+#include "utils/ScreenBounds.h"
 #include "utils/core/Failure.h"
 
 #include <QApplication>
@@ -305,15 +306,11 @@ FrameBounds UI::checkBounds(FrameBounds r) const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
-    const QRect free = s->availableGeometry();
-    if (r.x < free.left())
-        r.x = free.left();
-    if (free.left() + free.width() < r.x + r.width)
-        r.x = free.left() + free.width() - r.width;
-    if (r.y < free.top())
-        r.y = free.top();
-    if (free.top() + free.height() < r.y + r.height)
-        r.y = free.top() + free.height() - r.height;
+    // Stored bounds may hold any 32-bit values: the helper works in 64 bits.
+    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height,
+                                                    ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s)));
+    r.x = at.x();
+    r.y = at.y();
     return r;
 }
 
