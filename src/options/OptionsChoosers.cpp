@@ -1,5 +1,7 @@
 #include "OptionsChoosers.h"
 
+#include "utils/FontPickerDialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,4 +39,22 @@ std::optional<QString> OptionsChoosers::showFileDialog(QWidget* owner, const Fil
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+std::optional<LightweightFont> OptionsChoosers::showFontPicker(QWidget* owner, const Nls& nls,
+                                                               const std::optional<LightweightFont>& font) {
+    FontPickerDialog picker(owner, nls, font);
+    picker.exec();
+    if (!picker.wasAccepted())
+        return std::nullopt;
+    return picker.getSelectedFont();
+}
+
+OptionsChoosers OptionsChoosers::standard(const Nls& nls) {
+    OptionsChoosers choosers;
+    choosers.chooseFile = &OptionsChoosers::showFileDialog;
+    choosers.chooseFont = [&nls](QWidget* owner, const std::optional<LightweightFont>& font) {
+        return showFontPicker(owner, nls, font);
+    };
+    return choosers;
 }

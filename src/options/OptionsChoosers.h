@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class Nls;
 class QWidget;
 
 // What a page asks of a file chooser.
@@ -32,11 +33,13 @@ struct OptionsChoosers {
     FileChooser chooseFile;
     FontChooser chooseFont;
 
-    // Qt's own file dialog (so the filters behave alike everywhere) and the font picker.
-    static OptionsChoosers standard();
+    // Qt's own file dialog (so the filters behave alike everywhere) and the font picker, with
+    // the texts of nls (which must outlive the choosers).
+    static OptionsChoosers standard(const Nls& nls);
     static std::optional<QString> showFileDialog(QWidget* owner, const FileChoice& choice);
     // The folder itself when it exists, else its nearest existing parent, else the home folder.
     static QString nearestFolder(const QString& path);
 
-    static std::optional<LightweightFont> showFontPicker(QWidget* owner, const std::optional<LightweightFont>& font);
+    static std::optional<LightweightFont> showFontPicker(QWidget* owner, const Nls& nls,
+                                                         const std::optional<LightweightFont>& font);
 };
