@@ -24,7 +24,7 @@ public:
     // A row size of PREFERRED holds widgets; any other value is a spacer row of that height.
     static constexpr int PREFERRED = 0;
 
-    // Lays the page out with its two groups, first above second.
+    // Lays the page out with its two groups, first above second; call it once both are filled.
     static void buildPage(QWidget* page, QGroupBox* first, QGroupBox* second);
     // A titled group with the five-column grid and the given rows.
     static QGridLayout* group(QGroupBox* box, std::initializer_list<int> rows);
