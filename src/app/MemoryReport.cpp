@@ -1,5 +1,7 @@
 #include "MemoryReport.h"
 
+#include <QFile>
+
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,6 +20,18 @@ MemoryReport::Figures MemoryReport::figures() {
     const struct mallinfo2 heap = mallinfo2();
     f.totalMemory = heap.arena + heap.hblkhd;
     f.freeMemory = heap.fordblks;
+    if (f.totalMemory == 0) {
+        // Another allocator serves malloc (a sanitizer, say): the process's resident memory
+        // stands in for the heap, with nothing known to be free in it.
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = statm.readAll().split(' ');
+            const long pageSize = sysconf(_SC_PAGESIZE);
+            if (fields.size() > 1 && pageSize > 0)
+                f.totalMemory = fields[1].toULongLong() * static_cast<std::uint64_t>(pageSize);
+        }
+        f.freeMemory = 0;
+    }
     return f;
 }
 

@@ -11,7 +11,8 @@ public:
         std::uint64_t maxMemory = 0;
         // The free part of the heap the allocator holds.
         std::uint64_t freeMemory = 0;
-        // The heap memory the allocator holds (arena and separately mapped blocks).
+        // The heap memory the allocator holds (arena and separately mapped blocks); the
+        // resident memory when the C library's allocator is not in use.
         std::uint64_t totalMemory = 0;
     };
 
