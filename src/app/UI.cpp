@@ -7,6 +7,7 @@
 #include "SoundAlertRunnable.h"
 #include "Tray.h"
 #include "TrayAlertRunnable.h"
+#include "actions/PrintTodoAction.h"
 #include "model/AutoSaveRunnable.h"
 #include "model/Constants.h"
 #include "model/ExceptionHandler.h"
@@ -289,9 +290,11 @@ bool UI::anyItemFired() const {
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
-    return std::make_unique<TodoItemWidgets>(item, *this, [this](const std::shared_ptr<TodoItem>&, QObject* parent) {
-        return pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"), parent);
-    });
+    // Print from an item's title pop-up preselects that item alone.
+    return std::make_unique<TodoItemWidgets>(
+        item, *this, [this](const std::shared_ptr<TodoItem>& printed, QObject* parent) -> QAction* {
+            return new PrintTodoAction(*this, printed, parent);
+        });
 }
 
 void UI::postToGui(std::function<void()> task) { _guiTasks->post(std::move(task)); }

@@ -8,6 +8,7 @@
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
 #include "actions/OptionsAction.h"
+#include "actions/PrintTodoAction.h"
 #include "actions/VisitWebsiteAction.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
@@ -45,7 +46,7 @@ QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath, QObj
 
 void UI::createActions() {
     _addTodoAction = new AddTodoAction(*this, *this, this);
-    _printTodoAction = pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"));
+    _printTodoAction = new PrintTodoAction(*this, nullptr, this);
 }
 
 void UI::createMenubar() {
