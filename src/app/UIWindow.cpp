@@ -2,10 +2,12 @@
 // status bar, and the listeners that keep the window's bounds and state in the settings.
 #include "UI.h"
 
+#include "actions/AboutAction.h"
 #include "actions/AddTodoAction.h"
 #include "actions/CloseUIAction.h"
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
+#include "actions/OptionsAction.h"
 #include "actions/PrintTodoAction.h"
 #include "actions/VisitWebsiteAction.h"
 #include "jtrellin/JTrellin.h"
@@ -63,7 +65,7 @@ void UI::createMenubar() {
     file->addAction(pendingCommand(QStringLiteral("import"), QString()));
     file->addAction(pendingCommand(QStringLiteral("export"), QString()));
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("options"), QString()));
+    file->addAction(new OptionsAction(*this, OptionsChoosers::standard(_nls), this));
     file->addSeparator();
     file->addAction(_printTodoAction);
     file->addSeparator();
@@ -77,7 +79,7 @@ void UI::createMenubar() {
     help->addSeparator();
     help->addAction(new VisitWebsiteAction(*this, this));
     help->addSeparator();
-    help->addAction(pendingCommand(QStringLiteral("about"), QString()));
+    help->addAction(new AboutAction(*this, this));
 }
 
 void UI::createToolbar() {
