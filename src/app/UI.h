@@ -22,7 +22,9 @@ class AppMutex;
 class AutoSaveRunnable;
 class DateTimeChooser;
 class DesktopLauncher;
+class FileChooser;
 class GuiTaskQueue;
+class ImpExpFactory;
 class JTrellin;
 class QLabel;
 class QMenu;
@@ -61,6 +63,8 @@ public:
         std::chrono::milliseconds trayAlertDelay{150000};
         // The alarm sound's playback device (ALSA's default device when it gives nothing).
         std::function<std::unique_ptr<PcmOutput>()> soundOutput;
+        // The file chooser of Import and Export (Qt's file dialog when none is given).
+        FileChooser* fileChooser = nullptr;
     };
 
     // The program's services: real boxes, the real exit and hook, real threads.
@@ -185,6 +189,7 @@ private:
     std::mutex _trayMutex; // guards the replacement of the repeating alarm notification
     std::shared_ptr<TrayAlertRunnable> _trayAlertRunnable;
     GuiTaskQueue* _guiTasks; // tasks queued for the GUI thread die with the window
+    std::shared_ptr<ImpExpFactory> _impExpFactory; // the import and export formats
 
     AddTodoAction* _addTodoAction = nullptr;
     QAction* _printTodoAction = nullptr;

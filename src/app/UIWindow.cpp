@@ -4,9 +4,13 @@
 
 #include "actions/AddTodoAction.h"
 #include "actions/CloseUIAction.h"
+#include "actions/ExportAction.h"
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
+#include "actions/ImportAction.h"
+#include "actions/QtFileChooser.h"
 #include "actions/VisitWebsiteAction.h"
+#include "impexp/ImpExpFactory.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
 #include "model/Constants.h"
@@ -59,8 +63,10 @@ void UI::createMenubar() {
     file->setToolTipsVisible(true);
     file->addAction(_addTodoAction);
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("import"), QString()));
-    file->addAction(pendingCommand(QStringLiteral("export"), QString()));
+    _impExpFactory = std::make_shared<ImpExpFactory>(*this);
+    FileChooser& chooser = _services.fileChooser ? *_services.fileChooser : QtFileChooser::instance();
+    file->addAction(new ImportAction(*this, *_impExpFactory, chooser, this));
+    file->addAction(new ExportAction(*this, *_impExpFactory, chooser, this));
     file->addSeparator();
     file->addAction(pendingCommand(QStringLiteral("options"), QString()));
     file->addSeparator();

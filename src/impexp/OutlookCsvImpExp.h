@@ -1,0 +1,62 @@
+#pragma once
+// The to-do list as the task list an Outlook export writes: comma-separated values in UTF-8,
+// a header row of 22 column names, one row per item, dates and times in the default locale's
+// short forms. Reading maps each row by the names of the file's own header row, so files from
+// other programs with other columns or column orders read as well.
+#include "AbstractImpExp.h"
+#include "utils/csv/CsvReaderCallback.h"
+
+#include <QHash>
+#include <QStringList>
+#include <optional>
+
+class LenientDateParser;
+
+class OutlookCsvImpExp : public AbstractImpExp {
+public:
+    static inline const QStringList HEADER = {
+        QStringLiteral("Subject"),         QStringLiteral("Start Date"),
+        QStringLiteral("Due Date"),        QStringLiteral("Reminder On/Off"),
+        QStringLiteral("Reminder Date"),   QStringLiteral("Reminder Time"),
+        QStringLiteral("Date Completed"),  QStringLiteral("% Complete"),
+        QStringLiteral("Total Work"),      QStringLiteral("Actual Work"),
+        QStringLiteral("Billing Information"), QStringLiteral("Categories"),
+        QStringLiteral("Companies"),       QStringLiteral("Contacts"),
+        QStringLiteral("Mileage"),         QStringLiteral("Notes"),
+        QStringLiteral("Priority"),        QStringLiteral("Private"),
+        QStringLiteral("Role"),            QStringLiteral("Schedule+ Priority"),
+        QStringLiteral("Sensitivity"),     QStringLiteral("Status"),
+    };
+
+    using AbstractImpExp::AbstractImpExp;
+
+    QString getFileExtension() const override { return QStringLiteral(".csv"); }
+    QString getDescription() const override;
+
+    int read(const QByteArray& bytes, RecordSink& sink, qint64 now) override;
+    QByteArray write(const std::vector<TodoRecord>& records, qint64 now) override;
+
+    // Turns the rows the reader reports into records: the first row is the header, whatever
+    // it holds; each later row is a map from header name to value.
+    class Callback : public CsvReaderCallback {
+    public:
+        Callback(RecordSink& sink, qint64 now);
+        ~Callback() override;
+
+        void startRecord() override;
+        void nextField(const QString& value) override;
+        int getRecordsRead() const { return _recordsRead; }
+        void endRecord() override;
+
+    private:
+        void processRecord();
+
+        RecordSink& _sink;
+        std::optional<QHash<QString, QString>> _record; // none while the header is read
+        QStringList _outlookHeaderNames;
+        int _colIndex = 0;
+        int _recordsRead = 0;
+        std::unique_ptr<LenientDateParser> _df;  // short date
+        std::unique_ptr<LenientDateParser> _dtf; // short date, a blank, short time
+    };
+};
