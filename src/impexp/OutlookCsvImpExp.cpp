@@ -75,28 +75,38 @@ void OutlookCsvImpExp::Callback::nextField(const QString& value) {
     if (!_record)
         _outlookHeaderNames << value;
     else if (_colIndex < _outlookHeaderNames.size())
-        _record->insert(_outlookHeaderNames[_colIndex], value);
+        _record->push_back(value);
     ++_colIndex;
 }
 
 void OutlookCsvImpExp::Callback::endRecord() {
-    if (_record && !_record->isEmpty())
+    if (!_record) {
+        for (qsizetype i = 0; i < _outlookHeaderNames.size(); ++i)
+            _columns.insert(_outlookHeaderNames[i], i);
+    } else if (!_record->empty()) {
         processRecord();
+    }
     _record.emplace();
 }
 
+std::optional<QString> OutlookCsvImpExp::Callback::value(const QString& name) const {
+    const auto column = _columns.constFind(name);
+    if (column == _columns.constEnd() || std::size_t(*column) >= _record->size())
+        return std::nullopt;
+    return (*_record)[std::size_t(*column)];
+}
+
 void OutlookCsvImpExp::Callback::processRecord() {
-    const QHash<QString, QString>& row = *_record;
-    const QString subject = row.value(QStringLiteral("Subject"));
+    const QString subject = value(QStringLiteral("Subject")).value_or(QString());
     if (subject.isEmpty())
         return;
     TodoRecord record;
     record.summary = subject;
-    record.text = row.value(QStringLiteral("Notes"));
-    const auto reminderOn = row.constFind(QStringLiteral("Reminder On/Off"));
-    const auto reminderDate = row.constFind(QStringLiteral("Reminder Date"));
-    if (reminderOn != row.constEnd() && reminderDate != row.constEnd() && *reminderOn == TRUE_TEXT) {
-        const QString time = row.value(QStringLiteral("Reminder Time"));
+    record.text = value(QStringLiteral("Notes")).value_or(QString());
+    const auto reminderOn = value(QStringLiteral("Reminder On/Off"));
+    const auto reminderDate = value(QStringLiteral("Reminder Date"));
+    if (reminderOn && reminderDate && *reminderOn == TRUE_TEXT) {
+        const QString time = value(QStringLiteral("Reminder Time")).value_or(QString());
         // Characters up to U+0020 count as blanks here, as in the date-only case's trimming.
         const auto trimmed = [](const QString& s) {
             qsizetype b = 0, e = s.size();
@@ -110,7 +120,7 @@ void OutlookCsvImpExp::Callback::processRecord() {
             time.isEmpty() ? _df->parse(trimmed(*reminderDate)) : _dtf->parse(QString(*reminderDate + u' ' + time));
         record.alarm = alarm.value_or(0);
     }
-    record.completed = row.value(QStringLiteral("Status")) == COMPLETE;
+    record.completed = value(QStringLiteral("Status")) == COMPLETE;
     _sink.add(record);
     ++_recordsRead;
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class LenientDateParser;
 
@@ -37,7 +38,8 @@ public:
     QByteArray write(const std::vector<TodoRecord>& records, qint64 now) override;
 
     // Turns the rows the reader reports into records: the first row is the header, whatever
-    // it holds; each later row is a map from header name to value.
+    // it holds; in each later row a value belongs to the name at its position in the header
+    // (the later column where a name occurs twice; values beyond the header are dropped).
     class Callback : public CsvReaderCallback {
     public:
         Callback(RecordSink& sink, qint64 now);
@@ -50,10 +52,14 @@ public:
 
     private:
         void processRecord();
+        // The row's value for a column name, none when the row has no such column.
+        std::optional<QString> value(const QString& name) const;
 
         RecordSink& _sink;
-        std::optional<QHash<QString, QString>> _record; // none while the header is read
+        // The current row's values by position; none while the header is read.
+        std::optional<std::vector<QString>> _record;
         QStringList _outlookHeaderNames;
+        QHash<QString, qsizetype> _columns; // the position of each name (its last column)
         int _colIndex = 0;
         int _recordsRead = 0;
         std::unique_ptr<LenientDateParser> _df;  // short date
