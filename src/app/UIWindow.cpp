@@ -2,12 +2,15 @@
 // status bar, and the listeners that keep the window's bounds and state in the settings.
 #include "UI.h"
 
+#include "actions/AboutAction.h"
 #include "actions/AddTodoAction.h"
 #include "actions/CloseUIAction.h"
 #include "actions/ExportAction.h"
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
 #include "actions/ImportAction.h"
+#include "actions/OptionsAction.h"
+#include "actions/PrintTodoAction.h"
 #include "actions/QtFileChooser.h"
 #include "actions/VisitWebsiteAction.h"
 #include "impexp/ImpExpFactory.h"
@@ -19,7 +22,6 @@
 #include "model/TodoItem.h"
 #include "model/TodoModel.h"
 #include "model/widgets/TodoItemWidgets.h"
-#include "utils/IconFactory.h"
 #include "utils/core/Failure.h"
 
 #include <QHBoxLayout>
@@ -35,19 +37,9 @@
 
 QAction* UI::getAddTodoAction() const { return _addTodoAction; }
 
-QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath, QObject* parent) {
-    auto* action = new QAction(parent ? parent : this);
-    if (!iconPath.isEmpty())
-        action->setIcon(IconFactory::getInstance().getIcon(iconPath).toIcon());
-    Helper::setBasicActionValues(*action, prefix, _nls);
-    // Its dialog is not part of the program yet.
-    action->setEnabled(false);
-    return action;
-}
-
 void UI::createActions() {
     _addTodoAction = new AddTodoAction(*this, *this, this);
-    _printTodoAction = pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"));
+    _printTodoAction = new PrintTodoAction(*this, nullptr, this);
 }
 
 void UI::createMenubar() {
@@ -68,7 +60,7 @@ void UI::createMenubar() {
     file->addAction(new ImportAction(*this, *_impExpFactory, chooser, this));
     file->addAction(new ExportAction(*this, *_impExpFactory, chooser, this));
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("options"), QString()));
+    file->addAction(new OptionsAction(*this, OptionsChoosers::standard(_nls), this));
     file->addSeparator();
     file->addAction(_printTodoAction);
     file->addSeparator();
@@ -82,7 +74,7 @@ void UI::createMenubar() {
     help->addSeparator();
     help->addAction(new VisitWebsiteAction(*this, this));
     help->addSeparator();
-    help->addAction(pendingCommand(QStringLiteral("about"), QString()));
+    help->addAction(new AboutAction(*this, this));
 }
 
 void UI::createToolbar() {
@@ -186,10 +178,12 @@ void UI::showFrame() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
         raise();
-        activateWindow();
     } else {
         show();
     }
+    // The user asked for the window: it takes the focus too (a window manager may still
+    // decide otherwise), which also ends the repeating alarm notification.
+    activateWindow();
 }
 
 bool UI::trayAvailable() const {

@@ -5,6 +5,7 @@
 #include "jcalvex/DateTimeChooser.h"
 #include "model/ExceptionHandler.h"
 #include "model/Options.h"
+#include "model/StoppableRunnable.h"
 #include "model/ThreadGroup.h"
 #include "model/TodoModel.h"
 #include "utils/DesktopLauncher.h"
@@ -108,6 +109,8 @@ protected:
         s.soundOutput = [this] { return std::make_unique<FakePcmOutput>(sound); };
         s.picker = &picker;
         s.fileChooser = &fileChooser;
+        if (adjustServices)
+            adjustServices(s);
         ui = std::make_unique<UI>(s);
         ui->init();
         return *ui;
@@ -138,5 +141,7 @@ protected:
     std::vector<QString> started;
     std::vector<std::shared_ptr<StoppableRunnable>> runnables;
     QStringList errors;
+    // Changes the services start() gives the window, just before it is made.
+    std::function<void(UI::Services&)> adjustServices;
     std::unique_ptr<UI> ui;
 };
