@@ -2,6 +2,7 @@
 
 #include "utils/core/Failure.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -220,6 +221,20 @@ private:
         }
     }
 
+    static bool isDuplicate(const XmlNode& node, QSet<QString>& seen, const QString& key) {
+        constexpr qsizetype FEW = 8;
+        if (node.attributes.size() < FEW)
+            return node.attribute(key).has_value();
+        if (seen.isEmpty()) {
+            for (const auto& attribute : node.attributes)
+                seen.insert(attribute.first);
+        }
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
+        return false;
+    }
+
     // An element starting at '<'; depth counts the root as 1.
     XmlNode element(int depth) {
         if (depth > XmlTree::MAX_DEPTH)
@@ -227,6 +242,9 @@ private:
         ++_pos;
         XmlNode node;
         node.name = name("a start tag");
+        // Names seen so far, once there are more than a few: a look-up among all of them for
+        // every new one would make a tag with thousands of attributes take minutes.
+        QSet<QString> seen;
         for (;;) {
             const bool spaced = skipSpace();
             if (atEnd())
@@ -246,7 +264,7 @@ private:
             expect(u'=', "an attribute");
             skipSpace();
             QString value = attributeValue();
-            if (node.attribute(key))
+            if (isDuplicate(node, seen, key))
                 fail(QStringLiteral("duplicate attribute %1").arg(key));
             node.attributes.append({std::move(key), std::move(value)});
         }

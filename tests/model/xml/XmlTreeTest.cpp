@@ -178,6 +178,26 @@ TEST(XmlTreeTest, LimitsNestingDepth) {
     EXPECT_THROW(XmlTree::parse(nested(200000)), LoadFailure);
 }
 
+// A hostile tag with a huge number of attributes (bench_model times it): every one is read
+// and a repeated name is still found, whether it comes early or last.
+TEST(XmlTreeTest, ManyAttributesAreReadAndARepeatedNameIsFound) {
+    QString tag = "<Options";
+    for (int i = 0; i < 160000; ++i)
+        tag += QStringLiteral(" a%1=\"%1\"").arg(i);
+    const XmlNode root = XmlTree::parse(tag + "/>");
+    ASSERT_EQ(root.attributes.size(), 160000);
+    EXPECT_EQ(root.attributes.back(), std::make_pair(QString("a159999"), QString("159999")));
+    for (const QString& repeated : {QString("a159998"), QString("a3")}) {
+        try {
+            XmlTree::parse(tag + " " + repeated + "=\"x\"/>");
+            ADD_FAILURE() << "no failure";
+        } catch (const LoadFailure& f) {
+            EXPECT_TRUE(f.message()->endsWith("duplicate attribute " + repeated)) << f.message()->toStdString();
+        }
+    }
+    EXPECT_THROW(XmlTree::parse(QString("<e a='1' b='2' a='3'/>")), LoadFailure);
+}
+
 TEST(XmlTreeTest, FailureNamesLineAndColumn) {
     try {
         XmlTree::parse(QString("<a>\n  <b>&nbsp;</b>\n</a>"));
