@@ -37,7 +37,9 @@ TEST(XmlTreeTest, ReadsStructureAttributesAndValues) {
     const XmlNode root = XmlTree::parse(QByteArray(SAMPLE));
     EXPECT_EQ(shape(root), "ModelStore{__items{TodoItem serialization=custom{TodoItem{default{"
                            "__alarm[0];__summary[Tea & cake];};};};};}");
-    EXPECT_EQ(root.children[0].text, "\n    \n  ");  // the white space between elements
+    EXPECT_EQ(root.children[0].text, "") << "white space between elements is not kept";
+    EXPECT_EQ(XmlTree::parse(QString("<a> x <b/> y </a>")).text, " x  y ") << "other text beside them is";
+    EXPECT_EQ(XmlTree::parse(QString("<a> <!-- c --> </a>")).text, "  ") << "a value of blanks is kept whole";
     EXPECT_FALSE(root.hasNonBlankTextBesideChildren());
     EXPECT_EQ(root.child("__items")->children[0].attribute("serialization"), QString("custom"));
     EXPECT_EQ(root.child("nothing"), nullptr);
