@@ -16,13 +16,19 @@ SETTLE_S="${SETTLE_S:-10}"
 MEASURE_S="${MEASURE_S:-30}"
 bench_environment
 
-# cpu_ns PID: the run time of every thread of the process, in nanoseconds.
-cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
+# task_times PID: "<thread id> <run time in ns> <context switches>" for every thread.
+task_times() {
+  join <(awk '{ split(FILENAME, p, "/"); print p[5], $1 }' /proc/"$1"/task/*/schedstat 2>/dev/null | sort) \
+    <(awk '/^(non)?voluntary_ctxt_switches:/ { split(FILENAME, p, "/"); s[p[5]] += $2 }
+           END { for (t in s) print t, s[t] }' /proc/"$1"/task/*/status 2>/dev/null | sort)
 }
-# switches PID: context switches of every thread so far.
-switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+# ticks PID: user and system time of the whole process, dead threads included, in clock ticks.
+ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
+# delta COLUMN BEFORE AFTER: growth of a task_times column between two readings, over the
+# threads alive at the second (a thread started meanwhile counts whole; one that ended is
+# left out).
+delta() {
+  awk -v c="$1" 'NR == FNR { start[$1] = $c; next } { s += $c - (($1 in start) ? start[$1] : 0) } END { printf "%.0f\n", s }' "$2" "$3"
 }
 threads() { ls /proc/"$1"/task | wc -l; }
 
@@ -30,7 +36,8 @@ CASES=("empty list:0:none" "100 pending alarms:100:tomorrow" "1,000 pending alar
   "1,000 items, no alarm:1000:none")
 
 echo "Veskal idle CPU: settle ${SETTLE_S} s, measure ${MEASURE_S} s, display $DISPLAY"
-printf '%-24s %-40s %10s %8s %12s\n' case binary "% of core" threads "switches/s"
+echo "(% of core from the threads' run times in ns; in brackets from the process's clock ticks)"
+printf '%-24s %-40s %10s %10s %8s %12s\n' case binary "% of core" "(ticks)" threads "switches/s"
 for c in "${CASES[@]}"; do
   IFS=: read -r label count mode <<<"$c"
   data_file "$count" "$mode" >"$BENCH_WORK/data.xml"
@@ -40,11 +47,15 @@ for c in "${CASES[@]}"; do
     pid=$PROGRAM_PID
     wait_main_window "$pid" 60
     sleep "$SETTLE_S"
-    c0=$(cpu_ns "$pid"); s0=$(switches "$pid")
+    task_times "$pid" >"$BENCH_WORK/t0"; k0=$(ticks "$pid")
     sleep "$MEASURE_S"
-    c1=$(cpu_ns "$pid"); s1=$(switches "$pid"); n=$(threads "$pid")
+    task_times "$pid" >"$BENCH_WORK/t1"; k1=$(ticks "$pid"); n=$(threads "$pid")
     stop_program "$pid"
-    awk -v l="$label" -v b="$bin" -v c0="$c0" -v c1="$c1" -v s0="$s0" -v s1="$s1" -v n="$n" -v t="$MEASURE_S" \
-      'BEGIN { printf "%-24s %-40s %10.3f %8d %12.1f\n", l, b, (c1 - c0) / (t * 1e9) * 100, n, (s1 - s0) / t }'
+    ns=$(delta 2 "$BENCH_WORK/t0" "$BENCH_WORK/t1")
+    sw=$(delta 3 "$BENCH_WORK/t0" "$BENCH_WORK/t1")
+    awk -v l="$label" -v b="$bin" -v ns="$ns" -v k="$((k1 - k0))" -v hz="$(getconf CLK_TCK)" -v sw="$sw" \
+      -v n="$n" -v t="$MEASURE_S" 'BEGIN {
+        printf "%-24s %-40s %10.3f %10s %8d %12.1f\n", l, b, ns / (t * 1e9) * 100,
+          sprintf("(%.2f)", k / hz / t * 100), n, sw / t }'
   done
 done
