@@ -7,6 +7,7 @@
 #include "SoundAlertRunnable.h"
 #include "Tray.h"
 #include "TrayAlertRunnable.h"
+#include "actions/PrintTodoAction.h"
 #include "model/AutoSaveRunnable.h"
 #include "model/Constants.h"
 #include "model/ExceptionHandler.h"
@@ -20,6 +21,7 @@
 #include "model/TodoModel.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "utils/DesktopLauncher.h"
+#include "utils/ScreenBounds.h"
 #include "utils/core/Failure.h"
 
 #include <QApplication>
@@ -157,7 +159,8 @@ void UI::init() {
     }
 
     // 15. The tray icon.
-    _tray = std::make_unique<Tray>(*this, *this, _services.trayNotifier);
+    _tray = std::make_unique<Tray>(
+        *this, *this, Tray::Desktop{_services.trayNotifier, _services.trayKind, _services.notificationService});
 
     // 16. Tell the user when a file had to be read from its backup copy.
     if (Options::hasToLoadFromBackup() || TodoModel::hasToLoadFromBackup())
@@ -289,9 +292,11 @@ void UI::publishFiredCount(int fired) {
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
-    return std::make_unique<TodoItemWidgets>(item, *this, [this](const std::shared_ptr<TodoItem>&, QObject* parent) {
-        return pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"), parent);
-    });
+    // Print from an item's title pop-up preselects that item alone.
+    return std::make_unique<TodoItemWidgets>(
+        item, *this, [this](const std::shared_ptr<TodoItem>& printed, QObject* parent) -> QAction* {
+            return new PrintTodoAction(*this, printed, parent);
+        });
 }
 
 void UI::postToGui(std::function<void()> task) { _guiTasks->post(std::move(task)); }
@@ -306,15 +311,11 @@ FrameBounds UI::checkBounds(FrameBounds r) const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
-    const QRect free = s->availableGeometry();
-    if (r.x < free.left())
-        r.x = free.left();
-    if (free.left() + free.width() < r.x + r.width)
-        r.x = free.left() + free.width() - r.width;
-    if (r.y < free.top())
-        r.y = free.top();
-    if (free.top() + free.height() < r.y + r.height)
-        r.y = free.top() + free.height() - r.height;
+    // Stored bounds may hold any 32-bit values: the helper works in 64 bits.
+    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height,
+                                                    ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s)));
+    r.x = at.x();
+    r.y = at.y();
     return r;
 }
 

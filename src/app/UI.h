@@ -24,6 +24,7 @@ class DateTimeChooser;
 class DesktopLauncher;
 class GuiTaskQueue;
 class JTrellin;
+class NotificationService;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -36,6 +37,7 @@ class StoppableRunnable;
 class Tray;
 class TrayAlertRunnable;
 class TodoModel;
+enum class TrayKind;
 
 class UI : public QMainWindow,
            public ModelHost,
@@ -58,6 +60,10 @@ public:
         std::function<bool()> trayAvailable;
         // Shows a tray notification (the real tray icon's when empty).
         std::function<void(const QString& title, const QString& message)> trayNotifier;
+        // The kind of tray Qt puts the icon in (Qt's own choice when empty).
+        std::function<TrayKind()> trayKind;
+        // The desktop's notification service for an icon on D-Bus (the session bus's when empty).
+        std::function<std::unique_ptr<NotificationService>()> notificationService;
         std::chrono::milliseconds trayAlertDelay{150000};
         // The alarm sound's playback device (ALSA's default device when it gives nothing).
         std::function<std::unique_ptr<PcmOutput>()> soundOutput;

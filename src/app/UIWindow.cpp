@@ -2,10 +2,13 @@
 // status bar, and the listeners that keep the window's bounds and state in the settings.
 #include "UI.h"
 
+#include "actions/AboutAction.h"
 #include "actions/AddTodoAction.h"
 #include "actions/CloseUIAction.h"
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
+#include "actions/OptionsAction.h"
+#include "actions/PrintTodoAction.h"
 #include "actions/VisitWebsiteAction.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
@@ -43,7 +46,7 @@ QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath, QObj
 
 void UI::createActions() {
     _addTodoAction = new AddTodoAction(*this, *this, this);
-    _printTodoAction = pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"));
+    _printTodoAction = new PrintTodoAction(*this, nullptr, this);
 }
 
 void UI::createMenubar() {
@@ -62,7 +65,7 @@ void UI::createMenubar() {
     file->addAction(pendingCommand(QStringLiteral("import"), QString()));
     file->addAction(pendingCommand(QStringLiteral("export"), QString()));
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("options"), QString()));
+    file->addAction(new OptionsAction(*this, OptionsChoosers::standard(_nls), this));
     file->addSeparator();
     file->addAction(_printTodoAction);
     file->addSeparator();
@@ -76,7 +79,7 @@ void UI::createMenubar() {
     help->addSeparator();
     help->addAction(new VisitWebsiteAction(*this, this));
     help->addSeparator();
-    help->addAction(pendingCommand(QStringLiteral("about"), QString()));
+    help->addAction(new AboutAction(*this, this));
 }
 
 void UI::createToolbar() {
@@ -183,10 +186,12 @@ void UI::showFrame() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
         raise();
-        activateWindow();
     } else {
         show();
     }
+    // The user asked for the window: it takes the focus too (a window manager may still
+    // decide otherwise), which also ends the repeating alarm notification.
+    activateWindow();
 }
 
 bool UI::trayAvailable() const {

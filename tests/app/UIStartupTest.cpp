@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -62,6 +63,19 @@ TEST_F(UIStartupTest, CheckBoundsAlignsOversizedWindowsWithTheRightAndBottomEdge
     EXPECT_EQ(big.x, free.right() + 1 - (free.width() + 100));
     EXPECT_EQ(big.y, free.bottom() + 1 - (free.height() + 100));
     EXPECT_EQ(big.width, free.width() + 100);
+}
+
+TEST_F(UIStartupTest, ExtremeStoredBoundsStartWithoutOverflow) {
+    // y and height at the int maximum: the far-edge sum no longer fits an int.
+    constexpr int MAX = std::numeric_limits<int>::max();
+    testsupport::writeFile(optionsFile(),
+                           "<Options><__frameBounds><height>2147483647</height><width>260</width><x>10</x>"
+                           "<y>2147483647</y></__frameBounds><__windowVisible>1</__windowVisible></Options>");
+    UI& w = start();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{10, free.bottom() + 1 - MAX, 260, MAX}));
+    EXPECT_EQ(w.checkBounds({MAX, MAX, MAX, MAX}),
+              (FrameBounds{free.right() + 1 - MAX, free.bottom() + 1 - MAX, MAX, MAX}));
 }
 
 TEST_F(UIStartupTest, EveryStartRewritesTheSettingsAndRotatesTheBackup) {

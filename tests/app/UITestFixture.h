@@ -5,6 +5,7 @@
 #include "jcalvex/DateTimeChooser.h"
 #include "model/ExceptionHandler.h"
 #include "model/Options.h"
+#include "model/StoppableRunnable.h"
 #include "model/ThreadGroup.h"
 #include "model/TodoModel.h"
 #include "utils/DesktopLauncher.h"
@@ -106,6 +107,8 @@ protected:
         s.launcher = &launcher;
         s.soundOutput = [this] { return std::make_unique<FakePcmOutput>(sound); };
         s.picker = &picker;
+        if (adjustServices)
+            adjustServices(s);
         ui = std::make_unique<UI>(s);
         ui->init();
         return *ui;
@@ -135,5 +138,7 @@ protected:
     std::vector<QString> started;
     std::vector<std::shared_ptr<StoppableRunnable>> runnables;
     QStringList errors;
+    // Changes the services start() gives the window, just before it is made.
+    std::function<void(UI::Services&)> adjustServices;
     std::unique_ptr<UI> ui;
 };

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -323,4 +324,29 @@ TEST(LightweightFont, StyleAndNameRules) {
     const LightweightFont copied(LightweightFont(QString("Monospaced"), 9, 3).getFont());
     EXPECT_EQ(copied.size(), 9);
     EXPECT_EQ(copied.style(), 3);
+}
+
+TEST(LightweightFont, LogicalNamesKeepTheirTextAndDrawWithTheirGenericFamily) {
+    struct Case {
+        QString name;
+        QFont::StyleHint hint;
+        QString drawnWith; // the installed family fontconfig picks for the generic family
+    };
+    for (const Case& c : {Case{"Dialog", QFont::SansSerif, "DejaVu Sans"},
+                          {"SansSerif", QFont::SansSerif, "DejaVu Sans"},
+                          {"sansserif", QFont::SansSerif, "DejaVu Sans"},
+                          {"Serif", QFont::Serif, "DejaVu Serif"},
+                          {"Monospaced", QFont::Monospace, "DejaVu Sans Mono"},
+                          {"DialogInput", QFont::Monospace, "DejaVu Sans Mono"}}) {
+        const QFont font = LightweightFont(c.name, 12, 1).getFont();
+        EXPECT_EQ(font.family(), c.name);
+        EXPECT_EQ(font.styleHint(), c.hint) << c.name.toStdString();
+        EXPECT_EQ(QFontInfo(font).family(), c.drawnWith) << c.name.toStdString();
+        EXPECT_EQ(LightweightFont(font), LightweightFont(c.name, 12, 1)) << c.name.toStdString();
+    }
+    EXPECT_TRUE(LightweightFont::isLogicalName("DIALOG"));
+    EXPECT_FALSE(LightweightFont::isLogicalName("DejaVu Serif"));
+    const QFont real = LightweightFont(QString("DejaVu Serif"), 10, 0).getFont();
+    EXPECT_EQ(QFontInfo(real).family(), "DejaVu Serif");
+    EXPECT_EQ(LightweightFont(real).name(), "DejaVu Serif");
 }
