@@ -132,7 +132,8 @@ public:
     Tray* getTray() const { return _tray.get(); }
     std::shared_ptr<TrayAlertRunnable> getTrayAlertRunnable();
     std::shared_ptr<SoundAlertRunnable> getAlarmSoundRunnable() const { return _alarmSoundRunnable.load(); }
-    // Whether some item is in the fired state (any thread).
+    // Whether some item is in the fired state (any thread): the count of the last recount on
+    // the GUI thread, which every change of a fired state makes (status bar, cancel path).
     bool anyItemFired() const;
 
     // The window's parts, for the tray and for tests.
@@ -173,6 +174,8 @@ private:
     void applyStoredBounds();
     void publishWindowState();
     void scheduleStoredAlarms();
+    // Keeps the count of fired items for the sound thread and wakes it when some item rings.
+    void publishFiredCount(int fired);
 
     Services _services;
     Nls _nls;
@@ -205,6 +208,7 @@ private:
     bool _windowBuilt = false;
     bool _trellinDoubleClicked = false;
 
+    std::atomic<int> _firedCount{0};
     std::atomic<bool> _visible{false};
     std::atomic<bool> _shutDownDone{false};
     bool _exitRequested = false;

@@ -146,9 +146,12 @@ bool UI::eventFilter(QObject* watched, QEvent* event) {
 
 void UI::updateStatusbar() {
     TodoModel* model = _model.load();
-    if (!_statusbarText || !model)
+    if (!model)
         return;
     const ModelStats stats = model->getStats();
+    publishFiredCount(stats.getTotalTriggeredAlarms());
+    if (!_statusbarText)
+        return;
     _statusbarText->setText(
         _nls.format(QStringLiteral("statusbar"),
                     {stats.getTotalCompleted(), stats.getTotalItems(), stats.getTotalTriggeredAlarms(),
