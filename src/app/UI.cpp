@@ -138,6 +138,9 @@ void UI::init() {
     _autosaveRunnable = autosave;
     SoundAlertRunnable::Services sound;
     sound.checkModel = [this] { return anyItemFired(); };
+    // Every change of an item's fired state passes the status bar's recount, which tells the
+    // sound thread; so it can sleep while nothing rings.
+    sound.idleWait = std::chrono::milliseconds(Constants::IDLE_WAIT);
     sound.showTrayBasicMessage = [this](const QString& title, const QString& message) {
         showTrayBasicMessage(title, message);
     };
@@ -269,25 +272,23 @@ std::shared_ptr<TrayAlertRunnable> UI::getTrayAlertRunnable() {
 }
 
 void UI::alarmCancelling() {
+    // The cancelled item no longer counts as fired, though its display is refreshed only later.
+    if (TodoModel* model = _model.load())
+        publishFiredCount(model->getStats().getTotalTriggeredAlarms());
     // Cuts the sound when no item rings any more.
     if (auto alarmSound = _alarmSoundRunnable.load())
         alarmSound->check();
     stopTrayAlarmAlert();
 }
 
-bool UI::anyItemFired() const {
-    TodoModel* model = _model.load();
-    if (!model)
-        return false;
-    for (int i = 0; i < model->getSize(); ++i) {
-        try {
-            if (model->getItem(i)->isAlarmTriggered())
-                return true;
-        } catch (const std::out_of_range&) {
-            break; // the list shrank meanwhile
-        }
+bool UI::anyItemFired() const { return _firedCount.load() > 0; }
+
+void UI::publishFiredCount(int fired) {
+    _firedCount = fired;
+    if (fired > 0) {
+        if (auto alarmSound = _alarmSoundRunnable.load())
+            alarmSound->alarmFired();
     }
-    return false;
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {

@@ -1,4 +1,5 @@
 #include "app/AppMutex.h"
+#include "app/SoundAlertRunnable.h"
 #include "jtrellin/JTrellin.h"
 #include "model/ModelStore.h"
 #include "model/StoppableRunnable.h"
@@ -270,6 +271,24 @@ TEST_F(UIStartupTest, FiredItemOpensInTheListAndIsAnnounced) {
         << "scrolled into view";
     EXPECT_TRUE(testsupport::waitUntil([&] { return notifications.contains("Alarm|Dentist"); }));
     EXPECT_TRUE(item->isAlarmTriggered());
+}
+
+// The sound thread sleeps while nothing rings; the hub wakes it when an alarm fires, and the
+// cancel path tells it when nothing rings any more.
+TEST_F(UIStartupTest, AnAlarmFiringWakesTheSleepingSoundThread) {
+    testsupport::writeFile(optionsFile(), optionsXml(0, 0));
+    UI& w = start(10ms);
+    const auto soundThread = w.getAlarmSoundRunnable();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return soundThread->hasStarted(); }));
+    auto item = TodoItem::create(w, "Tea");
+    w.getModel()->add(item);
+    item->setAlarm(w.now() + 200);
+    EXPECT_FALSE(w.anyItemFired());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sound->playCount() >= 1; })) << "the alarm was not heard";
+    EXPECT_TRUE(w.anyItemFired());
+    item->setAlarm(0);
+    EXPECT_FALSE(w.anyItemFired());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sound->playCount() >= 1 && sound->play(0).closed; }));
 }
 
 namespace {

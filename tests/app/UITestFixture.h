@@ -11,6 +11,7 @@
 #include "utils/DesktopLauncher.h"
 #include "utils/core/Failure.h"
 
+#include "../actions/FakeFileChooser.h"
 #include "FakePcmOutput.h"
 #include "FakePrompts.h"
 #include "TestSupport.h"
@@ -107,6 +108,7 @@ protected:
         s.launcher = &launcher;
         s.soundOutput = [this] { return std::make_unique<FakePcmOutput>(sound); };
         s.picker = &picker;
+        s.fileChooser = &fileChooser;
         if (adjustServices)
             adjustServices(s);
         ui = std::make_unique<UI>(s);
@@ -128,6 +130,7 @@ protected:
     FakePrompts prompts;
     FakeLauncher launcher;
     FakeChooser picker;
+    FakeFileChooser fileChooser;
     std::shared_ptr<FakePcmState> sound = std::make_shared<FakePcmState>();
     bool trayHost = true;
     std::chrono::milliseconds trayAlertDelay = 10min;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -233,6 +234,43 @@ TEST_F(OptionsTest, LoadFallbackTable) {
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(keptCopies().size(), c.kept);
     }
+}
+
+TEST_F(OptionsTest, FifoInPlaceOfTheSettingsFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(main()).constData(), 0600), 0);
+    testsupport::writeFile(backup(), GOOD_BACKUP);
+    int snooze = 0;
+    EXPECT_TRUE(testsupport::finishesBesideFifo(main(), [&] { snooze = Options::loadOptions()->getSnoozeDelay(); }))
+        << "reading the FIFO blocked the start-up";
+    EXPECT_EQ(snooze, 77);
+    EXPECT_TRUE(Options::hasToLoadFromBackup());
+    ExceptionHandler::closeLog();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readFile(home.userDir() + "/veskal-log.txt"))
+                    .contains("Cannot load options file. Trying backup. " + main() + " (Not a regular file)"));
+}
+
+TEST_F(OptionsTest, BackupThatCannotBeRefreshedIsLoggedWithTheFileItConcerns) {
+    Options options(QSize(1024, 768));
+    options.save();
+    QDir().mkpath(backup()); // a folder where the backup belongs
+    options.save();
+    EXPECT_EQ(boxes, 0) << "the settings were saved; only the backup is stale";
+    ExceptionHandler::closeLog();
+    const QString log = QString::fromUtf8(testsupport::readFile(home.userDir() + "/veskal-log.txt"));
+    EXPECT_TRUE(log.contains(": Cannot refresh the options backup. " + backup() + " (")) << log.toStdString();
+    EXPECT_FALSE(log.contains(".tmp-")) << "the user never saw the temporary file";
+}
+
+TEST_F(OptionsTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    const QStringList ours = {home.userDir() + "/.veskal-options.xml.tmp-lr7snspaw",
+                              home.userDir() + "/.veskal-options-backup.xml.tmp-1"};
+    const QString other = home.userDir() + "/.veskal-options.xml.tmp-keep.me";
+    for (const QString& f : ours + QStringList{other})
+        testsupport::writeFile(f, "partial");
+    Options::loadOptions();
+    for (const QString& f : ours)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST_F(OptionsTest, KeptCopyHoldsTheUnreadableFile) {
