@@ -31,19 +31,18 @@ FileOps::TempFile FileOps::createTemp(const QString& nearPath) {
         const QString path = stem + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FILE_MODE);
         if (fd >= 0) {
-            // Exactly 0600 whatever the umask, before the file takes the target's place.
-            if (::fchmod(fd, FILE_MODE) != 0) {
-                const int error = errno;
-                ::close(fd);
-                ::unlink(native(path).constData());
-                failWithErrno(nearPath, error);
-            }
+            // Exactly 0600 whatever the umask, before the file takes the target's place. A
+            // file system that keeps modes of its own (FAT, a share mounted through gvfs) may
+            // refuse: open() already gave at most 0600, and the save must not fail over it.
+            (void)changeMode(fd, FILE_MODE);
             return {fd, path, nearPath};
         }
         if (errno != EEXIST || attempt >= 100)
             failWithErrno(nearPath, errno);
     }
 }
+
+int FileOps::changeMode(int fd, unsigned mode) { return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno; }
 
 void FileOps::write(const TempFile& file, const QByteArray& bytes) {
     const char* data = bytes.constData();

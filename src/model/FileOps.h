@@ -49,4 +49,9 @@ public:
     static bool makePrivatePath(const QString& folder);
     // Whether a temporary file name is one createTemp makes for a file of that name.
     static bool isTempNameFor(const QString& tempName, const QString& fileName);
+
+protected:
+    // Sets the mode of an open file: 0, or the errno of the failure (some file systems
+    // refuse any mode change).
+    virtual int changeMode(int fd, unsigned mode);
 };

@@ -334,3 +334,19 @@ TEST_F(SafeSaveTest, CopyFileReplacesTheCopyWhole) {
 }
 
 } // namespace
+
+// Some file systems keep modes of their own and refuse chmod (a share mounted through gvfs
+// says "Operation not supported"); a data folder there must still take every save.
+TEST_F(SafeSaveTest, AFileSystemThatRefusesModesStillTakesTheSave) {
+    class NoModes : public FileOps {
+    protected:
+        int changeMode(int, unsigned) override { return EOPNOTSUPP; }
+    };
+    writeFile(main(), "old");
+    NoModes ops;
+    EXPECT_NO_THROW(SafeSave::save(main(), backup(), "new", ops));
+    EXPECT_EQ(readFile(main()), "new");
+    EXPECT_EQ(readFile(backup()), "old");
+    EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
+    EXPECT_EQ(testsupport::fileMode(main()) & 077, 0) << "made for its owner only all the same";
+}
