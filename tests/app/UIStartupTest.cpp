@@ -330,3 +330,47 @@ TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) 
     EXPECT_TRUE(log.contains(": IoFailure - Cannot unlock ")) << log.constData();
     EXPECT_FALSE(log.contains("after the shut-down")) << "the log is closed";
 }
+
+// The sound thread reads a count of fired items that the GUI thread keeps; after every change
+// of a fired state it must agree with the items themselves.
+TEST_F(UIStartupTest, FiredCountFollowsEveryChangeOfAFiredState) {
+    testsupport::writeFile(dataFile(), storedList());
+    UI& w = start(); // no boot pause: the loaded items hold no alarm threads
+    TodoModel* model = w.getModel();
+    const auto walk = [model] {
+        for (int i = 0; i < model->getSize(); ++i)
+            if (model->getItem(i)->isAlarmTriggered())
+                return true;
+        return false;
+    };
+    const auto item = [model](int i) { return model->getItem(i); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool fired;
+    };
+    std::shared_ptr<TodoItem> imported;
+    const Step steps[] = {
+        {"loaded fired", [] {}, true},
+        {"completed without a thread", [&] { item(0)->toggleCompletedStatus(); }, false},
+        {"completed again: fired again", [&] { item(0)->toggleCompletedStatus(); }, true},
+        {"deleted without a thread", [&] { model->deleteItem(item(0)); }, false},
+        {"imported with a past alarm",
+         [&] {
+             imported = TodoItem::create(w, "imported", "", PAST, false);
+             model->add(imported);
+             imported->scheduleAlarm();
+         },
+         true},
+        {"snoozed", [&] { imported->snooze(); }, false},
+        {"set in the past", [&] { imported->setAlarm(PAST); }, true},
+        {"cancelled", [&] { imported->setAlarm(0); }, false},
+        {"un-completed with a past alarm", [&] { item(0)->toggleCompletedStatus(); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(walk(), s.fired);
+        EXPECT_EQ(w.anyItemFired(), walk());
+    }
+}
