@@ -85,6 +85,10 @@ TEST_F(OutlookCsvTest, ReadsRowsByTheFileHeader) {
 TEST_F(OutlookCsvTest, HeaderQuirks) {
     // The later of two columns of one name wins; fields beyond the header are dropped.
     EXPECT_EQ(read("Subject,Notes,Notes\nA,first,second,third\n"), (std::vector<TodoRecord>{{"A", "second", 0, false}}));
+    // A row that ends before the later column (its empty last fields are not delivered) has
+    // the earlier column's value.
+    EXPECT_EQ(read("Subject,Status,Notes,Status\nA,Complete,n\nB,Complete,n,Not Started\n"),
+              (std::vector<TodoRecord>{{"A", "n", 0, true}, {"B", "n", 0, false}}));
     // A header alone, or nothing, gives no record.
     EXPECT_TRUE(read(HEADER_LINE).empty());
     EXPECT_TRUE(read("").empty());
