@@ -138,6 +138,7 @@ TEST_F(OutlookCsvTest, DateParserReadsTheLocaleShortFormsLeniently) {
         {us, true, "6/14/06 12:05 AM", utc(2006, 6, 13, 22, 5)},
         {us, true, "06/14/2006 9:17 AM and more", ALARM},      // any digit count; trailing text ignored
         {us, true, "6/14/06 \u202F9:17\u00A0AM", ALARM},        // any white space for a blank
+        {us, true, " 6/\t14/06 9: 17  AM", ALARM},              // blanks and tabs before a field
         {us, true, "6/14/06 9:17", std::nullopt},               // no AM/PM
         {us, true, "6/14/06 9:17:00 AM", std::nullopt},         // seconds
         {us, true, "6/14/06 13:17 PM", std::nullopt},
