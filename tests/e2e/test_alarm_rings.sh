@@ -50,8 +50,9 @@ for attempt in 1 2 3 4 5; do
   xdotool key Escape
 done
 wait_until 1 no_tray_thread || fail "completing the item did not stop the notifications"
-# The recording itself lags a little behind the sink.
-wait_until 1 silent || fail "the sound went on after the alarm was attended to"
+# The recording lags behind the sink, by more than a second on a busy machine; that the cut
+# is immediate is checked on the null sink by the sound output's own tests.
+wait_until 3 silent || fail "the sound went on after the alarm was attended to"
 # ... and it does not come back after the pause between two plays.
 wait_until 5 sound_playing "$REC" 0.15 && fail "the sound came back after the alarm was attended to"
 kill -TERM "$pid"
