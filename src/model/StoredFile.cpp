@@ -126,9 +126,9 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
 
     if (isMissing(names.main)) {
         // A missing main file is a first start, unless a backup says otherwise: then the file
-        // went away (a deleted or dangling link, a data folder not mounted) and the next two
-        // saves would put an empty list over the backup too.
-        if (!names.backupWhenMissing || isMissing(names.backup))
+        // went away (deleted, a dangling link, a data folder not mounted) and the next two
+        // saves would put the defaults over the backup too.
+        if (isMissing(names.backup))
             return Source::Missing;
         ExceptionHandler::log(names.failureLogPrefix + names.main + QStringLiteral(" (") +
                               QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');

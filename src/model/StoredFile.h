@@ -8,7 +8,7 @@
 class StoredFile {
 public:
     enum class Source {
-        Missing,          // no main file (and no backup to use): the caller keeps its defaults
+        Missing,          // neither main file nor backup: the caller keeps its defaults
         Main,             // the main file was read
         BackupMissing,    // the main file failed and there is no backup: defaults
         Backup,           // the main file failed (or was missing) and the backup was read
@@ -21,9 +21,6 @@ public:
         QString failureLogPrefix; // e.g. "Cannot load options file. Trying backup. "
         QString unreadableStem;   // e.g. "veskal-options": a failed main is kept as <stem>-unreadable-<time>.xml
         QString keepDirectory;    // where that copy goes (the per-user directory)
-        // A missing main file (a dangling link included) falls back to an existing backup as
-        // a failed one does. Without it a missing main gives the defaults, backup or not.
-        bool backupWhenMissing = false;
     };
 
     // Removes the temporary files a save killed part-way left beside main and backup, and

@@ -47,11 +47,9 @@ QString TodoModel::backupFilePath() { return perUserDirectory() + u'/' + BACKUP_
 
 void TodoModel::load() {
     const QString dir = perUserDirectory();
-    // A data file that went missing while its backup is there is restored from the backup:
-    // otherwise the second save would put the empty list over the backup as well.
     const StoredFile::Names names{dataFilePath(), dir + u'/' + BACKUP_MODEL_FILENAME,
                                   QStringLiteral("Cannot load data file. Trying backup. "), QStringLiteral("veskal-data"),
-                                  dir, true};
+                                  dir};
     // A data folder chosen later leaves the per-user one with our file names too.
     if (QFileInfo(names.main).absolutePath() != QFileInfo(dir + u'/' + MODEL_FILENAME).absolutePath())
         StoredFile::removeLeftovers(dir + u'/' + MODEL_FILENAME);

@@ -191,7 +191,8 @@ TEST_F(OptionsTest, LoadFallbackTable) {
         int kept;
     };
     const std::vector<Case> cases = {
-        {MainMissing, BackupGood, false, 900, false, 0, 0, 0},
+        {MainMissing, BackupGood, false, 77, true, 1, 0, 0}, // the settings went missing: not a first start
+        {MainMissing, BackupMissing, false, 900, false, 0, 0, 0},
         {MainMalformed, BackupGood, false, 77, true, 2, 0, 1},
         {MainWrongRoot, BackupGood, false, 77, true, 2, 0, 1},
         {MainUnknown, BackupGood, false, 77, true, 2, 0, 1},
