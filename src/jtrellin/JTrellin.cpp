@@ -2,6 +2,7 @@
 
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/ComponentModelMappings.h"
+#include "jtrellin/helpers/FocusChain.h"
 #include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/ScrollUtil.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
@@ -12,7 +13,7 @@
 #include "jtrellin/model/TrellinModel.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDropEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -223,6 +224,61 @@ void JTrellin::validate() {
     if (this->size() != size)
         resize(size);
     _layout->layoutContainer(this);
+    arrangeFocusChain();
+}
+
+void JTrellin::arrangeFocusChain() {
+    const int count = _model->getTrellinItemCount();
+    bool same = !_focusChainDirty && _focusOrder.size() == std::size_t(count);
+    std::vector<QWidget*> order;
+    order.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        TrellinItemComponent* c = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
+        if (!c)
+            continue;
+        if (same && (order.size() >= _focusOrder.size() || _focusOrder[order.size()] != c))
+            same = false;
+        order.push_back(c);
+    }
+    if (same && order.size() == _focusOrder.size())
+        return;
+    FocusChain::arrangeBehind(this, order);
+    _focusOrder.assign(order.begin(), order.end());
+    _focusChainDirty = false;
+}
+
+std::vector<TrellinItemComponent*> JTrellin::componentsBetween(int top, int bottom) const {
+    std::vector<TrellinItemComponent*> result;
+    const int count = _model->getTrellinItemCount();
+    for (int i = 0; i < count; ++i) {
+        TrellinItemComponent* c = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
+        if (!c)
+            continue;
+        const QRect g = c->geometry();
+        if (g.top() > bottom)
+            break;
+        if (g.bottom() >= top && g.height() > 0)
+            result.push_back(c);
+    }
+    return result;
+}
+
+void JTrellin::extendFoldSnapshots() {
+    // As the fold goes on, the items below it are drawn up to a body's height away from their
+    // laid-out place.
+    int reach = -1;
+    for (QObject* child : children()) {
+        auto* c = qobject_cast<TrellinItemComponent*>(child);
+        if (c && c->isAnimating())
+            reach = std::max(reach, c->getBlind() ? c->getBlind()->height() : 0);
+    }
+    if (reach < 0)
+        return;
+    const QRect view = visibleRect();
+    for (TrellinItemComponent* c : componentsBetween(view.top() - reach, view.bottom() + reach)) {
+        if (!c->requiresSnapshotDraw())
+            c->enableBackgroundSnapshot();
+    }
 }
 
 void JTrellin::scrollRectToVisible(const QRect& rect) {
@@ -254,10 +310,14 @@ void JTrellin::attachToViewport() {
     _viewport = parentWidget();
     if (_viewport)
         _viewport->installEventFilter(this);
+    QObject::disconnect(_scrollConnection);
     if (QAbstractScrollArea* area = ScrollUtil::enclosingScrollArea(this)) {
         // The list follows the viewport's width, so it never needs a horizontal bar.
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QScrollBar* bar = area->verticalScrollBar();
+        _scrollConnection = connect(bar, &QAbstractSlider::valueChanged, this, [this] {
+            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+        });
         bar->setSingleStep(getScrollableUnitIncrement(visibleRect(), Qt::Vertical, 1));
         // Qt's page step is the viewport height (it is also the slider's size): a page move
         // of the list goes by its own block increment instead.
@@ -292,9 +352,32 @@ bool JTrellin::event(QEvent* e) {
 }
 
 bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == _viewport && e->type() == QEvent::Resize)
+    if (watched == _viewport && e->type() == QEvent::Resize) {
         ancestorResized();
+        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+    }
     return QWidget::eventFilter(watched, e);
+}
+
+bool JTrellin::focusNextPrevChild(bool next) {
+    // Qt moves the focus on along the chain when the widget holding it is hidden (a fold hides
+    // the items in view, Cancel hides the strip it sits in), and the scroll area then scrolls
+    // to wherever the focus landed, which may be anywhere in the list. Keep the view: the
+    // focus goes to the item's own title when that shows, else the list holds it meanwhile.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus) && !focus->isVisible()) {
+        QWidget* component = focus;
+        while (component->parentWidget() != this)
+            component = component->parentWidget();
+        auto* ic = qobject_cast<TrellinItemComponent*>(component);
+        QWidget* title = ic ? ic->getPlinth() : nullptr;
+        if (title && title->isVisible() && title->isEnabled() && (title->focusPolicy() & Qt::TabFocus))
+            title->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void JTrellin::paintEvent(QPaintEvent* e) {
@@ -311,11 +394,18 @@ void JTrellin::paintEvent(QPaintEvent* e) {
         }
     }
     if (snapshots) {
+        // Only the components in view have images; the others take their laid-out height, so
+        // the images land where the whole stack would put them.
         int y = 0;
         const int count = _model->getTrellinItemCount();
         for (int i = 0; i < count && y < e->rect().bottom() + 1; ++i) {
-            if (TrellinItemComponent* component = _mappings->findTrellinItemComponent(_model->getTrellinItem(i)))
+            TrellinItemComponent* component = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
+            if (!component)
+                continue;
+            if (component->requiresSnapshotDraw())
                 y = component->drawBackgroundSnapshot(g, y);
+            else
+                y += component->height();
         }
     }
     _trellinDndListener->paintDragOverlay(g);

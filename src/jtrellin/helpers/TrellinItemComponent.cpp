@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -51,10 +52,11 @@ private:
     bool _wasHidden;
 };
 
-QList<TrellinItemComponent*> itemComponents(QWidget* list) {
+// The components that hold an image: the end of a fold touches these and no others.
+QList<TrellinItemComponent*> snapshotComponents(QWidget* list) {
     QList<TrellinItemComponent*> result;
     for (QObject* child : list->children()) {
-        if (auto* c = qobject_cast<TrellinItemComponent*>(child))
+        if (auto* c = qobject_cast<TrellinItemComponent*>(child); c && c->requiresSnapshotDraw())
             result.append(c);
     }
     return result;
@@ -173,8 +175,10 @@ void TrellinItemComponent::checkModelForChanges() {
         changed = true;
     }
     if (changed) {
-        if (JTrellin* list = trellin())
+        if (JTrellin* list = trellin()) {
+            list->focusChainChanged();
             list->revalidate();
+        }
     }
 }
 
@@ -223,14 +227,24 @@ void TrellinItemComponent::animate(int rate, int step, bool expanding) {
 }
 
 void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step, bool expanding) {
+    std::vector<TrellinItemComponent*> components;
     try {
         {
             ShownForImage shown(_blind);
             _animationSnapshot = ComponentUtil::componentImage(_blind);
         }
+        // Images only of what can be seen: the components in view and this one, and on a
+        // closing fold those a body's height below the view, which the fold pulls up into it.
+        // The others keep their places and draw nothing meanwhile (the list skips their
+        // height); should the view move during the fold, the list takes images of what comes
+        // into it.
+        const QRect view = list->visibleRect();
+        const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
+        components = list->componentsBetween(view.top(), view.bottom() + below);
+        if (std::find(components.begin(), components.end(), this) == components.end())
+            components.push_back(this);
         // All hidden before any image is taken: rendering a widget walks the shown widgets
-        // of its window, so images taken while the others still show would cost n squared.
-        const QList<TrellinItemComponent*> components = itemComponents(list);
+        // of its window.
         for (TrellinItemComponent* c : components)
             c->hide();
         for (TrellinItemComponent* c : components)
@@ -247,7 +261,7 @@ void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step,
         // list's still images for good. The caller hears of the failure (a click's deploy
         // action reports it rather than throwing into Qt).
         stopAnimation(list);
-        for (TrellinItemComponent* c : itemComponents(list))
+        for (TrellinItemComponent* c : components)
             c->disableBackgroundSnapshot();
         throw;
     }
@@ -260,7 +274,7 @@ void TrellinItemComponent::finishFold(quint64 fold) {
     const bool expanding = _animationTimerEvent->isExpanding();
     stopAnimation(list);
     if (list) {
-        for (TrellinItemComponent* c : itemComponents(list))
+        for (TrellinItemComponent* c : snapshotComponents(list))
             c->disableBackgroundSnapshot();
     }
     if (_blind)
@@ -310,14 +324,22 @@ void TrellinItemComponent::giveFocusBack() {
     QWidget* w = _prevFocusedComponent;
     _prevFocusedComponent = nullptr;
     // A widget not on screen would take the focus later, when it shows up again.
-    if (w->isVisible())
+    if (w->isVisible()) {
         w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // It went with the body that folded shut: the list held the focus meanwhile, the title
+    // of this item takes it.
+    JTrellin* list = trellin();
+    if (list && QApplication::focusWidget() == list && _plinth && _plinth->isVisible() && _plinth->isEnabled()
+        && (_plinth->focusPolicy() & Qt::TabFocus))
+        _plinth->setFocus(Qt::OtherFocusReason);
 }
 
 void TrellinItemComponent::dispose() {
     if (JTrellin* list = trellin(); list && (_animationTimerEvent || _animationSnapshot)) {
         stopAnimation(list);
-        for (TrellinItemComponent* c : itemComponents(list)) {
+        for (TrellinItemComponent* c : snapshotComponents(list)) {
             if (c != this)
                 c->disableBackgroundSnapshot();
         }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -477,6 +478,40 @@ TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
     EXPECT_EQ(releases.count, 0);
 }
 
+// Cancel hides the strip under the pressed button. The focus goes to the item's title and the
+// list stays where it is; it once jumped to wherever the next widget of the focus chain lay (here
+// the item that was made next, since dragged to the end).
+TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
+    for (int i = 0; i < 30; ++i)
+        addItem(QString::number(i));
+    scroll.resize(300, 200);
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    model->move(1, 29);
+    list->validate();
+    auto item = model->getItem(0);
+    item->setAlarm(NOW - MINUTE);
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    list->scrollItemToVisible(item.get());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    QCoreApplication::processEvents();
+    ActionPushButton* cancel = nullptr;
+    for (auto* button : body(item).alarmPanel()->findChildren<ActionPushButton*>())
+        if (button->action() == body(item).cancelAlarmAction())
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    const int before = scroll.verticalScrollBar()->value();
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item->getAlarm(), 0);
+    EXPECT_FALSE(stripShown(item));
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), before);
+    EXPECT_EQ(QApplication::focusWidget(), &title(item));
+}
+
 TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
     auto item = addItem("a", NOW - MINUTE);
     QPointer<QWidget> plinth = item->getPlinth();
@@ -489,3 +524,4 @@ TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
 }
 
 } // namespace
+
