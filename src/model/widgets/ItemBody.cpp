@@ -29,10 +29,16 @@
 
 namespace {
 
-void paintParchment(QWidget* widget) {
+// The widget fills its background with parchment. The role is set as well: a widget takes its
+// parent's background role unless told, and the folding list's is Base (white). A button's
+// background is its Button colour (a tool bar button shows it under the pointer).
+void paintParchment(QWidget* widget, bool asButton = false) {
     QPalette p = widget->palette();
     p.setColor(QPalette::Window, ItemWidgetConstants::PARCHMENT);
+    if (asButton)
+        p.setColor(QPalette::Button, ItemWidgetConstants::PARCHMENT);
     widget->setPalette(p);
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
 
@@ -164,6 +170,10 @@ QWidget* ItemBody::buildToolBar(const std::shared_ptr<TodoItem>& item) {
     row->addSpacing(ItemWidgetConstants::TOOLBAR_STRUT);
     _deleteTodoAction = new DeleteTodoAction(item, _host, bar);
     row->addWidget(toolBarButton(_deleteTodoAction, bar));
+    // Every child of the tool bar is parchment too (the glue and the strut are gaps of the
+    // bar itself).
+    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        paintParchment(child, true);
     return bar;
 }
 

@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -510,6 +512,70 @@ TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
     EXPECT_FALSE(stripShown(item));
     EXPECT_EQ(scroll.verticalScrollBar()->value(), before);
     EXPECT_EQ(QApplication::focusWidget(), &title(item));
+}
+
+// The places of an open fired body that show its parchment: the border, the tool bar and each of
+// its children, the strip and its spacer (body coordinates).
+std::vector<std::pair<std::string, QPoint>> parchmentPlaces(ItemBody& b) {
+    std::vector<std::pair<std::string, QPoint>> places;
+    const QRect body = b.rect();
+    places.push_back({"border top", QPoint(body.width() / 2, 0)});
+    places.push_back({"border left", QPoint(0, 5)});
+    places.push_back({"border right", QPoint(body.right(), 5)});
+    places.push_back({"border bottom", QPoint(body.width() / 2, body.bottom())});
+    QWidget* bar = b.toolBar();
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(buttons.size(), 3);
+    const auto inBar = [&](QWidget* w, QPoint p) { return w->mapTo(&b, p); };
+    for (QToolButton* button : buttons)
+        places.push_back({"tool bar button " + button->toolTip().toStdString(), inBar(button, QPoint(1, 1))});
+    QLabel* label = b.alarmStatus();
+    places.push_back({"alarm line", inBar(label, QPoint(1, label->height() / 2))});
+    // The glue between the alarm line and Completed.
+    const int glue = (label->geometry().right() + buttons.value(1)->geometry().left()) / 2;
+    places.push_back({"tool bar", bar->mapTo(&b, QPoint(glue, bar->height() / 2))});
+    QWidget* strip = b.alarmPanel();
+    places.push_back({"strip", strip->mapTo(&b, QPoint(2, 2))});
+    for (QWidget* child : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (QString(child->metaObject()->className()) == "QWidget")
+            places.push_back({"spacer", child->mapTo(&b, child->rect().center())});
+    }
+    EXPECT_EQ(places.size(), 11u);
+    return places;
+}
+
+class ParchmentTest : public TodoItemWidgetsInListTest {
+protected:
+    ItemBody& openFiredBody() {
+        item = addItem("a", NOW - MINUTE, false, "text");
+        window.move(100, 100);
+        show();
+        TodoItemWidgets::prepareToUnfold(*item);
+        list->expand(item.get());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+        QCoreApplication::processEvents();
+        return body(item);
+    }
+    std::shared_ptr<TodoItem> item;
+};
+
+TEST_F(ParchmentTest, TheWholeBodyIsParchment) {
+    ItemBody& b = openFiredBody();
+    const QImage rendered = b.grab().toImage();
+    for (const auto& [where, at] : parchmentPlaces(b))
+        EXPECT_EQ(rendered.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
+}
+
+TEST_F(ParchmentTest, TheWholeBodyIsParchmentOnTheScreen) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs an X display";
+    ItemBody& b = openFiredBody();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QPoint origin = b.mapToGlobal(QPoint(0, 0));
+    const QImage screen = window.screen()->grabWindow(0, origin.x(), origin.y(), b.width(), b.height()).toImage();
+    for (const auto& [where, at] : parchmentPlaces(b))
+        EXPECT_EQ(screen.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
 }
 
 TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
