@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QThread>
+#include <algorithm>
 #include <stdexcept>
 
 JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
@@ -264,21 +265,86 @@ std::vector<TrellinItemComponent*> JTrellin::componentsBetween(int top, int bott
 }
 
 void JTrellin::extendFoldSnapshots() {
-    // As the fold goes on, the items below it are drawn up to a body's height away from their
-    // laid-out place.
-    int reach = -1;
+    // The items below a fold are drawn up to a body's height away from their laid-out place:
+    // down while it opens, up while it closes. A fold that began unseen draws no frames.
+    const QRect view = visibleRect();
+    int top = view.top();
+    int bottom = view.bottom();
+    bool folding = false;
+    for (QObject* child : children()) {
+        auto* c = qobject_cast<TrellinItemComponent*>(child);
+        if (!c || !c->isAnimating() || !c->requiresSnapshotDraw())
+            continue;
+        folding = true;
+        const int reach = c->getBlind() ? c->getBlind()->height() : 0;
+        if (c->isFoldOpening())
+            top = std::min(top, std::max(view.top() - reach, c->geometry().bottom() + 1));
+        else
+            bottom = std::max(bottom, view.bottom() + reach);
+    }
+    if (!folding)
+        return;
+    std::vector<TrellinItemComponent*> arriving;
+    for (TrellinItemComponent* c : componentsBetween(top, bottom)) {
+        if (!c->requiresSnapshotDraw())
+            arriving.push_back(c);
+    }
+    takeSnapshots(arriving);
+}
+
+void JTrellin::repaintFolds() {
+    int top = height();
     for (QObject* child : children()) {
         auto* c = qobject_cast<TrellinItemComponent*>(child);
         if (c && c->isAnimating())
-            reach = std::max(reach, c->getBlind() ? c->getBlind()->height() : 0);
+            top = std::min(top, c->y() + (c->getPlinth() ? c->getPlinth()->height() : 0));
     }
-    if (reach < 0)
-        return;
-    const QRect view = visibleRect();
-    for (TrellinItemComponent* c : componentsBetween(view.top() - reach, view.bottom() + reach)) {
-        if (!c->requiresSnapshotDraw())
+    if (top < height())
+        update(QRect(0, top, width(), height() - top));
+}
+
+void JTrellin::takeSnapshots(const std::vector<TrellinItemComponent*>& components) {
+    std::vector<TrellinItemComponent*> shown;
+    for (TrellinItemComponent* c : components) {
+        // A hidden one (held by a drag, or by a fold already) shows nothing to cut out.
+        if (c->isHidden())
             c->enableBackgroundSnapshot();
+        else
+            shown.push_back(c);
     }
+    // One rendering for each run of adjoining components (a folding item out of view makes a
+    // run of its own).
+    std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (auto first = shown.begin(); first != shown.end();) {
+        QRect area = (*first)->geometry();
+        auto last = first + 1;
+        while (last != shown.end() && (*last)->y() <= area.bottom() + 1) {
+            area |= (*last)->geometry();
+            ++last;
+        }
+        const QImage image = liveImage(area);
+        for (auto it = first; it != last; ++it)
+            (*it)->enableBackgroundSnapshot(image.copy((*it)->snapshotRect().translated((*it)->pos() - area.topLeft())));
+        first = last;
+    }
+}
+
+QImage JTrellin::liveImage(const QRect& area) {
+    if (area.isEmpty())
+        return QImage();
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    _paintingLive = true;
+    try {
+        render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
+    } catch (...) {
+        _paintingLive = false;
+        throw;
+    }
+    _paintingLive = false;
+    return image;
 }
 
 void JTrellin::scrollRectToVisible(const QRect& rect) {
@@ -384,6 +450,8 @@ void JTrellin::paintEvent(QPaintEvent* e) {
     QPainter g(this);
     g.setClipRect(e->rect());
     g.fillRect(e->rect(), palette().color(QPalette::Base));
+    if (_paintingLive)
+        return;
     _trellinDndListener->paintDragBackgrounds(g);
     bool snapshots = false;
     for (QObject* child : children()) {

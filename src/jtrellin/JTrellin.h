@@ -108,6 +108,14 @@ public:
     // An item component took in widgets of its item: the next layout puts them in the focus
     // chain at the item's place.
     void focusChainChanged() { _focusChainDirty = true; }
+    // Gives each component its still image (see TrellinItemComponent::enableBackgroundSnapshot),
+    // cutting those of the shown ones out of one rendering of the list: Qt prepares the whole
+    // window for every widget it renders, so one rendering per component would cost the
+    // window's size each.
+    void takeSnapshots(const std::vector<TrellinItemComponent*>& components);
+    // Repaints what the next frame of the running folds changes: the list below the plinth of
+    // the highest folding item (nothing above it moves).
+    void repaintFolds();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -131,6 +139,9 @@ private:
     // The view moved or grew while a fold runs: the components that come into view are drawn
     // from images too.
     void extendFoldSnapshots();
+    // The area as the shown components draw it over the list's background, without the still
+    // images of a fold or a drag.
+    QImage liveImage(const QRect& area);
 
     std::unique_ptr<ComponentModelMappings> _mappings;
     TrellinModel* _model = nullptr;
@@ -148,4 +159,5 @@ private:
     QMetaObject::Connection _scrollConnection;
     std::vector<QPointer<QWidget>> _focusOrder;
     bool _focusChainDirty = false;
+    bool _paintingLive = false;
 };

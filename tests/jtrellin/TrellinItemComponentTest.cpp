@@ -512,3 +512,24 @@ TEST_F(LongListFoldTest, ItemsThatComeIntoViewDuringAFoldAreDrawnInPlace) {
         EXPECT_FALSE(h.component(i)->requiresSnapshotDraw()) << i;
     }
 }
+
+// With the window in the tray nothing can be seen: the fold takes no images and draws nothing,
+// and still ends as every fold does.
+TEST_F(FoldTest, AFoldOfAHiddenListTakesNoImages) {
+    addColors();
+    h.area.hide();
+    TrellinItemComponent* c = start(1, true);
+    EXPECT_TRUE(c->isAnimating());
+    EXPECT_EQ(dragBlocks(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(h.component(i)->requiresSnapshotDraw()) << i;
+        EXPECT_FALSE(h.component(i)->isHidden()) << i;
+    }
+    EXPECT_EQ(finish(c), 21);
+    EXPECT_TRUE(h.list->isExpanded(1));
+    EXPECT_EQ(events.texts, std::vector<QString>{"opened: 1"});
+    EXPECT_EQ(dragBlocks(), 0);
+    h.area.show();
+    h.settle();
+    EXPECT_EQ(h.component(2)->y(), 160);
+}

@@ -112,9 +112,23 @@ QImage TrellinItemComponent::getComponentImage() { return ComponentUtil::compone
 
 void TrellinItemComponent::enableBackgroundSnapshot() {
     QWidget* c = _animationSnapshot ? _plinth.data() : this;
-    // Hidden first: rendering a hidden widget does not walk its own shown children twice.
-    hide();
+    // The image first: Qt renders a shown widget as it is, but first lays out every shown
+    // widget of the window for one that is hidden.
     _snapshot = ComponentUtil::componentImage(c);
+    hide();
+}
+
+void TrellinItemComponent::enableBackgroundSnapshot(const QImage& image) {
+    _snapshot = image;
+    hide();
+}
+
+bool TrellinItemComponent::isFoldOpening() const { return _animationTimerEvent && _animationTimerEvent->isExpanding(); }
+
+QRect TrellinItemComponent::snapshotRect() const {
+    if (_animationSnapshot)
+        return _plinth ? _plinth->geometry() : QRect();
+    return rect();
 }
 
 int TrellinItemComponent::drawBackgroundSnapshot(QPainter& g, int y) const {
@@ -229,26 +243,27 @@ void TrellinItemComponent::animate(int rate, int step, bool expanding) {
 void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step, bool expanding) {
     std::vector<TrellinItemComponent*> components;
     try {
-        {
-            ShownForImage shown(_blind);
-            _animationSnapshot = ComponentUtil::componentImage(_blind);
+        if (!list->isVisible()) {
+            // Nothing of the list can be seen (the window is in the tray): the fold runs its
+            // course and ends as any other, without images; it draws no frames.
+            _animationSnapshot = QImage();
+        } else {
+            {
+                ShownForImage shown(_blind);
+                _animationSnapshot = ComponentUtil::componentImage(_blind);
+            }
+            // Images only of what can be seen: the components in view and this one, and on a
+            // closing fold those a body's height below the view, which the fold pulls up into
+            // it. The others keep their places and draw nothing meanwhile (the list skips their
+            // height); should the view move during the fold, the list takes images of what
+            // comes into it.
+            const QRect view = list->visibleRect();
+            const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
+            components = list->componentsBetween(view.top(), view.bottom() + below);
+            if (std::find(components.begin(), components.end(), this) == components.end())
+                components.push_back(this);
+            list->takeSnapshots(components);
         }
-        // Images only of what can be seen: the components in view and this one, and on a
-        // closing fold those a body's height below the view, which the fold pulls up into it.
-        // The others keep their places and draw nothing meanwhile (the list skips their
-        // height); should the view move during the fold, the list takes images of what comes
-        // into it.
-        const QRect view = list->visibleRect();
-        const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
-        components = list->componentsBetween(view.top(), view.bottom() + below);
-        if (std::find(components.begin(), components.end(), this) == components.end())
-            components.push_back(this);
-        // All hidden before any image is taken: rendering a widget walks the shown widgets
-        // of its window.
-        for (TrellinItemComponent* c : components)
-            c->hide();
-        for (TrellinItemComponent* c : components)
-            c->enableBackgroundSnapshot();
         ++_fold;
         _animationTimerEvent = new AnimationTimerEvent(this, list, this, expanding, step);
         _animationTimer = new QTimer(this);
