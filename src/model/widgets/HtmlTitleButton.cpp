@@ -32,21 +32,24 @@ void HtmlTitleButton::setHtml(const QString& html) {
     if (html == _html)
         return;
     _html = html;
-    _documentStale = true;
+    _idealWidth = -1;
     update();
 }
 
 QTextDocument* HtmlTitleButton::document() const {
-    if (!_document) {
-        _document = std::make_unique<QTextDocument>();
-        _document->setDocumentMargin(0);
-        _document->setDefaultFont(font());
-    }
-    if (_documentStale) {
-        _document->setHtml(displayForm(_html));
-        _documentStale = false;
-    }
-    return _document.get();
+    // GUI thread only, as every widget.
+    static QTextDocument* shared = [] {
+        auto* doc = new QTextDocument();
+        doc->setUndoRedoEnabled(false);
+        doc->setDocumentMargin(0);
+        return doc;
+    }();
+    shared->setDefaultFont(font());
+    shared->setHtml(displayForm(_html));
+    shared->setTextWidth(-1);
+    if (_idealWidth < 0)
+        _idealWidth = shared->idealWidth();
+    return shared;
 }
 
 namespace {
@@ -114,9 +117,9 @@ void HtmlTitleButton::placeIcons() {
 }
 
 QSize HtmlTitleButton::sizeHint() const {
-    QTextDocument* doc = document();
-    doc->setTextWidth(-1);
-    const int text = static_cast<int>(std::ceil(doc->idealWidth()));
+    if (_idealWidth < 0)
+        document();
+    const int text = static_cast<int>(std::ceil(_idealWidth));
     return QSize(text + 2 * ItemWidgetConstants::TITLE_ICON_MARGIN + iconRoom(), TodoItem::DEFAULT_PLINTH_HEIGHT);
 }
 
@@ -135,8 +138,7 @@ void HtmlTitleButton::paintEvent(QPaintEvent*) {
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QTextDocument* doc = document();
-    doc->setTextWidth(-1);
-    if (doc->idealWidth() > area.width())
+    if (_idealWidth > area.width())
         doc->setTextWidth(area.width());
     const QSizeF size = doc->size();
     // Centred, as a button centres its text.
@@ -158,8 +160,8 @@ void HtmlTitleButton::resizeEvent(QResizeEvent* event) {
 }
 
 void HtmlTitleButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange && _document)
-        _document->setDefaultFont(font());
+    if (event->type() == QEvent::FontChange)
+        _idealWidth = -1;
     QAbstractButton::changeEvent(event);
 }
 

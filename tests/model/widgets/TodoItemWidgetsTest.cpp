@@ -13,6 +13,8 @@
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "model/Options.h"
 #include "model/widgets/ActionPushButton.h"
+#include "model/widgets/AlarmStatusLabel.h"
+#include "model/widgets/BodyControls.h"
 #include "model/widgets/AlarmPopupMenuMouseListener.h"
 #include "model/widgets/BlindPopupMenuMouseListener.h"
 #include "model/widgets/BodyTextArea.h"
@@ -537,7 +539,7 @@ std::vector<std::pair<std::string, QPoint>> parchmentPlaces(ItemBody& b) {
     QWidget* strip = b.alarmPanel();
     places.push_back({"strip", strip->mapTo(&b, QPoint(2, 2))});
     for (QWidget* child : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (QString(child->metaObject()->className()) == "QWidget")
+        if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QComboBox*>(child))
             places.push_back({"spacer", child->mapTo(&b, child->rect().center())});
     }
     EXPECT_EQ(places.size(), 11u);
@@ -576,6 +578,80 @@ TEST_F(ParchmentTest, TheWholeBodyIsParchmentOnTheScreen) {
     const QImage screen = window.screen()->grabWindow(0, origin.x(), origin.y(), b.width(), b.height()).toImage();
     for (const auto& [where, at] : parchmentPlaces(b))
         EXPECT_EQ(screen.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
+}
+
+// The body's controls paint with shared parchment colours instead of a palette of their own:
+// they look exactly as Qt's own controls in a parchment panel do, at rest and under the pointer.
+TEST(BodyControlsTest, LookLikeQtsControlsInAParchmentPanel) {
+    std::vector<std::unique_ptr<QWidget>> panels;
+    // A panel of its own for each control.
+    const auto panel = [&panels](bool parchmentPalette, bool buttons) -> QWidget* {
+        auto widget = parchmentPalette ? std::make_unique<QWidget>() : std::make_unique<ParchmentPanel>();
+        if (parchmentPalette) {
+            QPalette p = widget->palette();
+            p.setColor(QPalette::Window, QColor(248, 238, 224));
+            if (buttons)
+                p.setColor(QPalette::Button, QColor(248, 238, 224));
+            widget->setPalette(p);
+            widget->setAutoFillBackground(true);
+        }
+        widget->resize(90, 26);
+        panels.push_back(std::move(widget));
+        return panels.back().get();
+    };
+    // The control as it shows in its panel.
+    const auto looks = [](QWidget* w, bool underMouse) {
+        w->setGeometry(0, 0, 90, 26);
+        w->setAttribute(Qt::WA_UnderMouse, underMouse);
+        return w->parentWidget()->grab().toImage();
+    };
+    QAction action("SNOOZE");
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkGreen);
+    action.setIcon(QIcon(icon));
+    auto* button = new StripButton(&action, panel(false, false));
+    auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
+    qtButton->setIcon(action.icon());
+    auto* list = new StripComboBox(panel(false, false));
+    auto* qtList = new QComboBox(panel(true, false));
+    for (QComboBox* box : {static_cast<QComboBox*>(list), qtList})
+        box->addItems({"5m", "15m", "1h"});
+    auto* tool = new ItemToolButton(&action, panel(false, true));
+    auto* qtTool = new QToolButton(panel(true, true));
+    qtTool->setDefaultAction(&action);
+    qtTool->setAutoRaise(true);
+    qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (bool underMouse : {false, true}) {
+        SCOPED_TRACE(underMouse);
+        for (const auto& [ours, qts] :
+             {std::pair<QWidget*, QWidget*>(button, qtButton), {list, qtList}, {tool, qtTool}})
+            EXPECT_TRUE(looks(ours, underMouse) == looks(qts, underMouse)) << ours->metaObject()->className();
+    }
+}
+
+// The alarm line draws its HTML from a shared document: it measures and looks exactly as a
+// rich-text QLabel does.
+TEST(BodyControlsTest, TheAlarmLineLooksLikeARichTextLabel) {
+    for (const QString& html : {QString("<html><p>Dec 1, 2024 1:00 AM</p></html>"),
+                                QString("<html><p><s>No alarm set.</s></p></html>"), QString("<html><p></p></html>")}) {
+        SCOPED_TRACE(html.toStdString());
+        QWidget panel;
+        panel.resize(300, 30);
+        AlarmStatusLabel ours(&panel);
+        ours.setHtml(html);
+        QLabel qts(html, &panel);
+        qts.setTextFormat(Qt::RichText);
+        for (QLabel* label : {static_cast<QLabel*>(&ours), &qts})
+            label->setContentsMargins(4, 0, 4, 0);
+        EXPECT_EQ(ours.sizeHint(), qts.sizeHint());
+        EXPECT_EQ(ours.minimumSizeHint(), qts.minimumSizeHint());
+        EXPECT_EQ(ours.text(), html);
+        for (const QSize size : {ours.sizeHint(), QSize(200, 26)}) {
+            ours.resize(size);
+            qts.resize(size);
+            EXPECT_TRUE(ours.grab().toImage() == qts.grab().toImage()) << size.width() << "x" << size.height();
+        }
+    }
 }
 
 TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
