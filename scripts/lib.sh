@@ -6,15 +6,17 @@ VESKAL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Packages needed to build and run the program.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libqt6dbus6
   libical-dev libsndfile1-dev libasound2-dev libasound2-plugins
   fonts-dejavu-core
 )
 # Packages the tests need on top: test frameworks, a virtual display with a tray host,
-# a sound server with a null sink, and the tools that drive and observe the program.
+# a sound server with a null sink, a private session bus, and the tools that drive and
+# observe the program.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils trayer xdotool pulseaudio pulseaudio-utils poppler-utils
+  dbus-daemon dbus-bin
 )
 
 ensure_packages() {

@@ -5,6 +5,9 @@ VESKAL_ENV_PIDS=()
 
 start_test_environment() {
   VESKAL_ENV_DIR="$(mktemp -d /tmp/veskal-env.XXXXXX)"
+  # No session bus: nothing may autolaunch one (it would outlive the run, and two PulseAudio
+  # servers on one bus refuse each other). The desktop-notification test brings its own bus.
+  export DBUS_SESSION_BUS_ADDRESS="disabled:"
   local n=91
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$VESKAL_ENV_DIR/xvfb.log" 2>&1 &

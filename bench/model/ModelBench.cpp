@@ -135,8 +135,28 @@ void BM_ItemMemory(benchmark::State& state) {
     state.counters["bytes_per_item"] = perItem;
 }
 
+// A settings file whose root tag holds a huge number of attributes (1.6 MB for 160,000): it
+// must be refused in time linear in its size, not in minutes.
+void BM_RejectManyAttributes(benchmark::State& state) {
+    const int count = int(state.range(0));
+    QByteArray document = "<Options";
+    for (int i = 0; i < count; ++i)
+        document += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 10) + "\"";
+    document += "/>";
+    for (auto _ : state) {
+        try {
+            OptionsData::fromXml(document, QSize(1024, 768));
+            state.SkipWithError("accepted");
+        } catch (const std::exception&) {
+        }
+    }
+    state.SetComplexityN(count);
+    state.counters["bytes"] = double(document.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_RejectManyAttributes)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

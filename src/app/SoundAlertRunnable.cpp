@@ -52,7 +52,8 @@ void SoundAlertRunnable::run() {
         if (_cut.exchange(false))
             periodStart = 0;
         const bool enabled = _options.isAlarmSoundEnabled();
-        const bool fired = enabled && checkModel();
+        const bool anyFired = checkModel();
+        const bool fired = enabled && anyFired;
         const qint64 now = _services.clock();
         const SoundPlan::Step step =
             SoundPlan::next(enabled, fired, periodStart, now, _options.getAlarmSoundDuration(),
@@ -74,10 +75,20 @@ void SoundAlertRunnable::run() {
             periodStart = 0;
             break;
         }
-        if (isStopped() || pause(_services.pollDelay))
+        if (isStopped())
             return;
+        // Nothing rings: sleep until an alarm fires. While something rings with the sound
+        // switched off, keep looking, so switching it on is heard at the next poll.
+        if (!anyFired && _services.idleWait) {
+            if (waitForWork(*_services.idleWait))
+                return;
+        } else if (pause(_services.pollDelay)) {
+            return;
+        }
     }
 }
+
+void SoundAlertRunnable::alarmFired() { notifyWork(); }
 
 void SoundAlertRunnable::check() {
     if (!checkModel()) {

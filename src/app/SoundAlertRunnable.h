@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Nls;
 class Options;
@@ -36,6 +37,10 @@ public:
         std::function<qint64()> clock;
         std::chrono::milliseconds pauseDelay{Constants::ALARM_SOUND_PAUSE_DELAY};
         std::chrono::milliseconds pollDelay{POLL_DELAY};
+        // Set when the host calls alarmFired() whenever an item may have become fired: while
+        // no item is, the thread then sleeps until told (at most this long) instead of
+        // polling. Empty: it polls every pollDelay.
+        std::optional<std::chrono::milliseconds> idleWait;
         // The playback device; ALSA's default device when empty.
         std::unique_ptr<PcmOutput> line;
     };
@@ -50,6 +55,9 @@ public:
     // state, the sound playing now is cut off and the thread wakes, so the next alarm starts
     // a new period at once.
     void check();
+    // Called when an item may have become fired (GUI thread): an idle thread starts at once.
+    // A pause or silence between plays under way is not cut short.
+    void alarmFired();
 
 private:
     bool checkModel() const;

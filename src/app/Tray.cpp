@@ -1,8 +1,11 @@
 #include "Tray.h"
 
+#include "DBusNotificationService.h"
+#include "DesktopNotifier.h"
 #include "actions/CommandHost.h"
 #include "actions/OpenUIAction.h"
 #include "actions/QuitUIAction.h"
+#include "model/ExceptionHandler.h"
 #include "model/ModelHost.h"
 #include "utils/IconFactory.h"
 #include "utils/core/Nls.h"
@@ -15,8 +18,10 @@ namespace {
 constexpr std::chrono::milliseconds CONTEXT_CLICK_WINDOW{500};
 } // namespace
 
-Tray::Tray(CommandHost& commands, ModelHost& host, Notifier notifier)
-    : _commands(commands), _host(host), _notifier(std::move(notifier)) {
+Tray::Tray(CommandHost& commands, ModelHost& host, Desktop desktop)
+    : _commands(commands), _host(host), _notifier(std::move(desktop.notifier)) {
+    // Asked right before the icon is made, which is when Qt makes its own choice.
+    _kind = desktop.trayKind ? desktop.trayKind() : qtTrayKind();
     _trayIcon = new QSystemTrayIcon(this);
     _trayIcon->setIcon(IconFactory::getInstance().getIcon(QStringLiteral("/resources/small_icon_16.gif")).toIcon());
     _trayIcon->setToolTip(commands.getNls().get(QStringLiteral("title")));
@@ -26,11 +31,26 @@ Tray::Tray(CommandHost& commands, ModelHost& host, Notifier notifier)
     _trayMenu->addAction(new QuitUIAction(commands, _trayMenu));
     _trayIcon->setContextMenu(_trayMenu);
     connect(_trayIcon, &QSystemTrayIcon::activated, this, &Tray::iconActivated);
-    connect(_trayIcon, &QSystemTrayIcon::messageClicked, this, &Tray::messageClicked);
-    if (!_notifier) {
-        _notifier = [this](const QString& title, const QString& message) {
-            _trayIcon->showMessage(title, message, QSystemTrayIcon::Information);
-        };
+    if (_kind == TrayKind::StatusNotifierItem) {
+        // Qt's click report on D-Bus does not say whose notification was clicked: not used.
+        if (!_notifier) {
+            std::unique_ptr<NotificationService> service = desktop.notificationService
+                                                               ? desktop.notificationService()
+                                                               : std::make_unique<DBusNotificationService>();
+            _desktopNotifier = std::make_unique<DesktopNotifier>(
+                std::move(service), commands.getNls().get(QStringLiteral("openui-name")), [this] { actionPerformed(); },
+                [](const QString& text) { ExceptionHandler::log(text); });
+            _notifier = [this](const QString& title, const QString& message) {
+                _desktopNotifier->show(title, message);
+            };
+        }
+    } else {
+        connect(_trayIcon, &QSystemTrayIcon::messageClicked, this, &Tray::messageClicked);
+        if (!_notifier) {
+            _notifier = [this](const QString& title, const QString& message) {
+                _trayIcon->showMessage(title, message, QSystemTrayIcon::Information);
+            };
+        }
     }
     _trayIcon->show();
 }

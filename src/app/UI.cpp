@@ -7,6 +7,7 @@
 #include "SoundAlertRunnable.h"
 #include "Tray.h"
 #include "TrayAlertRunnable.h"
+#include "actions/PrintTodoAction.h"
 #include "model/AutoSaveRunnable.h"
 #include "model/Constants.h"
 #include "model/ExceptionHandler.h"
@@ -20,6 +21,7 @@
 #include "model/TodoModel.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "utils/DesktopLauncher.h"
+#include "utils/ScreenBounds.h"
 #include "utils/core/Failure.h"
 
 #include <QApplication>
@@ -136,6 +138,9 @@ void UI::init() {
     _autosaveRunnable = autosave;
     SoundAlertRunnable::Services sound;
     sound.checkModel = [this] { return anyItemFired(); };
+    // Every change of an item's fired state passes the status bar's recount, which tells the
+    // sound thread; so it can sleep while nothing rings.
+    sound.idleWait = std::chrono::milliseconds(Constants::IDLE_WAIT);
     sound.showTrayBasicMessage = [this](const QString& title, const QString& message) {
         showTrayBasicMessage(title, message);
     };
@@ -154,7 +159,8 @@ void UI::init() {
     }
 
     // 15. The tray icon.
-    _tray = std::make_unique<Tray>(*this, *this, _services.trayNotifier);
+    _tray = std::make_unique<Tray>(
+        *this, *this, Tray::Desktop{_services.trayNotifier, _services.trayKind, _services.notificationService});
 
     // 16. Tell the user when a file had to be read from its backup copy.
     if (Options::hasToLoadFromBackup() || TodoModel::hasToLoadFromBackup())
@@ -266,31 +272,31 @@ std::shared_ptr<TrayAlertRunnable> UI::getTrayAlertRunnable() {
 }
 
 void UI::alarmCancelling() {
+    // The cancelled item no longer counts as fired, though its display is refreshed only later.
+    if (TodoModel* model = _model.load())
+        publishFiredCount(model->getStats().getTotalTriggeredAlarms());
     // Cuts the sound when no item rings any more.
     if (auto alarmSound = _alarmSoundRunnable.load())
         alarmSound->check();
     stopTrayAlarmAlert();
 }
 
-bool UI::anyItemFired() const {
-    TodoModel* model = _model.load();
-    if (!model)
-        return false;
-    for (int i = 0; i < model->getSize(); ++i) {
-        try {
-            if (model->getItem(i)->isAlarmTriggered())
-                return true;
-        } catch (const std::out_of_range&) {
-            break; // the list shrank meanwhile
-        }
+bool UI::anyItemFired() const { return _firedCount.load() > 0; }
+
+void UI::publishFiredCount(int fired) {
+    _firedCount = fired;
+    if (fired > 0) {
+        if (auto alarmSound = _alarmSoundRunnable.load())
+            alarmSound->alarmFired();
     }
-    return false;
 }
 
 std::unique_ptr<TodoItemView> UI::createItemView(TodoItem& item) {
-    return std::make_unique<TodoItemWidgets>(item, *this, [this](const std::shared_ptr<TodoItem>&, QObject* parent) {
-        return pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"), parent);
-    });
+    // Print from an item's title pop-up preselects that item alone.
+    return std::make_unique<TodoItemWidgets>(
+        item, *this, [this](const std::shared_ptr<TodoItem>& printed, QObject* parent) -> QAction* {
+            return new PrintTodoAction(*this, printed, parent);
+        });
 }
 
 void UI::postToGui(std::function<void()> task) { _guiTasks->post(std::move(task)); }
@@ -305,15 +311,11 @@ FrameBounds UI::checkBounds(FrameBounds r) const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
-    const QRect free = s->availableGeometry();
-    if (r.x < free.left())
-        r.x = free.left();
-    if (free.left() + free.width() < r.x + r.width)
-        r.x = free.left() + free.width() - r.width;
-    if (r.y < free.top())
-        r.y = free.top();
-    if (free.top() + free.height() < r.y + r.height)
-        r.y = free.top() + free.height() - r.height;
+    // Stored bounds may hold any 32-bit values: the helper works in 64 bits.
+    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height,
+                                                    ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s)));
+    r.x = at.x();
+    r.y = at.y();
     return r;
 }
 

@@ -22,8 +22,11 @@ class AppMutex;
 class AutoSaveRunnable;
 class DateTimeChooser;
 class DesktopLauncher;
+class FileChooser;
 class GuiTaskQueue;
+class ImpExpFactory;
 class JTrellin;
+class NotificationService;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -36,6 +39,7 @@ class StoppableRunnable;
 class Tray;
 class TrayAlertRunnable;
 class TodoModel;
+enum class TrayKind;
 
 class UI : public QMainWindow,
            public ModelHost,
@@ -58,9 +62,15 @@ public:
         std::function<bool()> trayAvailable;
         // Shows a tray notification (the real tray icon's when empty).
         std::function<void(const QString& title, const QString& message)> trayNotifier;
+        // The kind of tray Qt puts the icon in (Qt's own choice when empty).
+        std::function<TrayKind()> trayKind;
+        // The desktop's notification service for an icon on D-Bus (the session bus's when empty).
+        std::function<std::unique_ptr<NotificationService>()> notificationService;
         std::chrono::milliseconds trayAlertDelay{150000};
         // The alarm sound's playback device (ALSA's default device when it gives nothing).
         std::function<std::unique_ptr<PcmOutput>()> soundOutput;
+        // The file chooser of Import and Export (Qt's file dialog when none is given).
+        FileChooser* fileChooser = nullptr;
     };
 
     // The program's services: real boxes, the real exit and hook, real threads.
@@ -122,7 +132,8 @@ public:
     Tray* getTray() const { return _tray.get(); }
     std::shared_ptr<TrayAlertRunnable> getTrayAlertRunnable();
     std::shared_ptr<SoundAlertRunnable> getAlarmSoundRunnable() const { return _alarmSoundRunnable.load(); }
-    // Whether some item is in the fired state (any thread).
+    // Whether some item is in the fired state (any thread): the count of the last recount on
+    // the GUI thread, which every change of a fired state makes (status bar, cancel path).
     bool anyItemFired() const;
 
     // The window's parts, for the tray and for tests.
@@ -152,8 +163,6 @@ private:
     void createToolbar();
     void createTrellin(TodoModel* model);
     void createStatusbar();
-    // A command whose dialog is not part of the program yet: texts and icon, disabled.
-    QAction* pendingCommand(const QString& prefix, const QString& iconPath, QObject* parent = nullptr);
 
     // Window listeners.
     void savePosition();
@@ -165,6 +174,8 @@ private:
     void applyStoredBounds();
     void publishWindowState();
     void scheduleStoredAlarms();
+    // Keeps the count of fired items for the sound thread and wakes it when some item rings.
+    void publishFiredCount(int fired);
 
     Services _services;
     Nls _nls;
@@ -185,6 +196,7 @@ private:
     std::mutex _trayMutex; // guards the replacement of the repeating alarm notification
     std::shared_ptr<TrayAlertRunnable> _trayAlertRunnable;
     GuiTaskQueue* _guiTasks; // tasks queued for the GUI thread die with the window
+    std::shared_ptr<ImpExpFactory> _impExpFactory; // the import and export formats
 
     AddTodoAction* _addTodoAction = nullptr;
     QAction* _printTodoAction = nullptr;
@@ -196,6 +208,7 @@ private:
     bool _windowBuilt = false;
     bool _trellinDoubleClicked = false;
 
+    std::atomic<int> _firedCount{0};
     std::atomic<bool> _visible{false};
     std::atomic<bool> _shutDownDone{false};
     bool _exitRequested = false;

@@ -2,11 +2,18 @@
 // status bar, and the listeners that keep the window's bounds and state in the settings.
 #include "UI.h"
 
+#include "actions/AboutAction.h"
 #include "actions/AddTodoAction.h"
 #include "actions/CloseUIAction.h"
+#include "actions/ExportAction.h"
 #include "actions/Helper.h"
 #include "actions/HelpAction.h"
+#include "actions/ImportAction.h"
+#include "actions/OptionsAction.h"
+#include "actions/PrintTodoAction.h"
+#include "actions/QtFileChooser.h"
 #include "actions/VisitWebsiteAction.h"
+#include "impexp/ImpExpFactory.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
 #include "model/Constants.h"
@@ -15,7 +22,6 @@
 #include "model/TodoItem.h"
 #include "model/TodoModel.h"
 #include "model/widgets/TodoItemWidgets.h"
-#include "utils/IconFactory.h"
 #include "utils/core/Failure.h"
 
 #include <QHBoxLayout>
@@ -31,19 +37,9 @@
 
 QAction* UI::getAddTodoAction() const { return _addTodoAction; }
 
-QAction* UI::pendingCommand(const QString& prefix, const QString& iconPath, QObject* parent) {
-    auto* action = new QAction(parent ? parent : this);
-    if (!iconPath.isEmpty())
-        action->setIcon(IconFactory::getInstance().getIcon(iconPath).toIcon());
-    Helper::setBasicActionValues(*action, prefix, _nls);
-    // Its dialog is not part of the program yet.
-    action->setEnabled(false);
-    return action;
-}
-
 void UI::createActions() {
     _addTodoAction = new AddTodoAction(*this, *this, this);
-    _printTodoAction = pendingCommand(QStringLiteral("print"), QStringLiteral("/resources/print.gif"));
+    _printTodoAction = new PrintTodoAction(*this, nullptr, this);
 }
 
 void UI::createMenubar() {
@@ -59,10 +55,12 @@ void UI::createMenubar() {
     file->setToolTipsVisible(true);
     file->addAction(_addTodoAction);
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("import"), QString()));
-    file->addAction(pendingCommand(QStringLiteral("export"), QString()));
+    _impExpFactory = std::make_shared<ImpExpFactory>(*this);
+    FileChooser& chooser = _services.fileChooser ? *_services.fileChooser : QtFileChooser::instance();
+    file->addAction(new ImportAction(*this, *_impExpFactory, chooser, this));
+    file->addAction(new ExportAction(*this, *_impExpFactory, chooser, this));
     file->addSeparator();
-    file->addAction(pendingCommand(QStringLiteral("options"), QString()));
+    file->addAction(new OptionsAction(*this, OptionsChoosers::standard(_nls), this));
     file->addSeparator();
     file->addAction(_printTodoAction);
     file->addSeparator();
@@ -76,7 +74,7 @@ void UI::createMenubar() {
     help->addSeparator();
     help->addAction(new VisitWebsiteAction(*this, this));
     help->addSeparator();
-    help->addAction(pendingCommand(QStringLiteral("about"), QString()));
+    help->addAction(new AboutAction(*this, this));
 }
 
 void UI::createToolbar() {
@@ -148,9 +146,12 @@ bool UI::eventFilter(QObject* watched, QEvent* event) {
 
 void UI::updateStatusbar() {
     TodoModel* model = _model.load();
-    if (!_statusbarText || !model)
+    if (!model)
         return;
     const ModelStats stats = model->getStats();
+    publishFiredCount(stats.getTotalTriggeredAlarms());
+    if (!_statusbarText)
+        return;
     _statusbarText->setText(
         _nls.format(QStringLiteral("statusbar"),
                     {stats.getTotalCompleted(), stats.getTotalItems(), stats.getTotalTriggeredAlarms(),
@@ -180,10 +181,12 @@ void UI::showFrame() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible()) {
         raise();
-        activateWindow();
     } else {
         show();
     }
+    // The user asked for the window: it takes the focus too (a window manager may still
+    // decide otherwise), which also ends the repeating alarm notification.
+    activateWindow();
 }
 
 bool UI::trayAvailable() const {

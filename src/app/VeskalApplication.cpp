@@ -2,7 +2,9 @@
 
 #include "model/ExceptionHandler.h"
 
-VeskalApplication::VeskalApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VeskalApplication::VeskalApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(NAME);
+}
 
 bool VeskalApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,6 +1,7 @@
 #include "ExceptionHandler.h"
 
 #include "Constants.h"
+#include "FileOps.h"
 #include "GuiTaskQueue.h"
 #include "ProcessExit.h"
 #include "UserAppPreferences.h"
@@ -20,6 +21,9 @@
 #include <mutex>
 #include <thread>
 #include <typeinfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,10 +48,26 @@ void ensureOpen(LogState& s) {
     s.opened = true;
     try {
         const QString dir = UserAppPreferences::getDirectory(Constants::PERSISTANCE_APPLICATION_ID);
-        auto file = std::make_unique<QFile>(dir + QStringLiteral("/") + ExceptionHandler::LOG_FILENAME);
+        const QByteArray path = QFile::encodeName(dir + QStringLiteral("/") + ExceptionHandler::LOG_FILENAME);
+        // Private to its owner like the data, and never a FIFO or device that could block
+        // (non-blocking open, then only a regular file is kept).
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                              FileOps::FILE_MODE);
+        if (fd < 0)
+            return;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        if ((st.st_mode & 07777) != FileOps::FILE_MODE)
+            (void)::fchmod(fd, FileOps::FILE_MODE); // a log left readable by an older version
+        auto file = std::make_unique<QFile>();
         // No text mode: the line end is written explicitly.
-        if (file->open(QIODevice::WriteOnly | QIODevice::Append))
+        if (file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
             s.file = std::move(file);
+        else
+            ::close(fd);
     } catch (...) {
         s.file.reset();
     }

@@ -2,6 +2,7 @@
 
 #include "utils/core/Failure.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -18,19 +19,29 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
     throw IoFailure(QStringLiteral("%1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
+const QString TEMP_MARK = QStringLiteral(".tmp-");
+constexpr int TEMP_SUFFIX_MAX = 10; // 48 random bits in base 36
+
 } // namespace
 
 FileOps::TempFile FileOps::createTemp(const QString& nearPath) {
     const QFileInfo info(nearPath);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
-    // Named by hand rather than with mkstemp so the file gets the usual 0666 & ~umask mode.
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + TEMP_MARK;
     for (int attempt = 0;; ++attempt) {
         const QString path = stem + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return {fd, path};
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FILE_MODE);
+        if (fd >= 0) {
+            // Exactly 0600 whatever the umask, before the file takes the target's place.
+            if (::fchmod(fd, FILE_MODE) != 0) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(native(path).constData());
+                failWithErrno(nearPath, error);
+            }
+            return {fd, path, nearPath};
+        }
         if (errno != EEXIST || attempt >= 100)
-            failWithErrno(path, errno);
+            failWithErrno(nearPath, errno);
     }
 }
 
@@ -42,7 +53,7 @@ void FileOps::write(const TempFile& file, const QByteArray& bytes) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failWithErrno(file.path, errno);
+            failWithErrno(file.shownPath(), errno);
         }
         data += n;
         left -= n;
@@ -51,7 +62,7 @@ void FileOps::write(const TempFile& file, const QByteArray& bytes) {
 
 void FileOps::sync(const TempFile& file) {
     if (::fsync(file.fd) != 0)
-        failWithErrno(file.path, errno);
+        failWithErrno(file.shownPath(), errno);
 }
 
 void FileOps::close(TempFile& file) {
@@ -59,14 +70,32 @@ void FileOps::close(TempFile& file) {
     file.fd = -1;
     // Linux releases the descriptor even when close reports an error; never retry it.
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
-        failWithErrno(file.path, errno);
+        failWithErrno(file.shownPath(), errno);
 }
 
-QByteArray FileOps::readAll(const QString& path) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }
+
+QByteArray FileOps::readRegularFile(const QString& path) {
+    // Non-blocking, so opening a FIFO without a writer returns at once; fstat then refuses
+    // anything that is not a plain file before a read could wait for ever.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         failWithErrno(path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        failWithErrno(path, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            failWithErrno(path, EISDIR);
+        throw IoFailure(QStringLiteral("%1 (Not a regular file)").arg(path));
+    }
     QByteArray out;
+    if (st.st_size > 0)
+        out.reserve(qsizetype(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -109,6 +138,41 @@ void FileOps::syncDirectory(const QString& directory) {
     ::close(fd);
     if (rc != 0)
         failWithErrno(directory, error);
+}
+
+bool FileOps::makePrivatePath(const QString& folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The missing tail of the path, made from the outermost folder inwards.
+    QStringList missing;
+    QString at = absolute;
+    while (!at.isEmpty() && !QFileInfo(at).exists()) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString& dir : missing) {
+        if (::mkdir(native(dir).constData(), FOLDER_MODE) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(absolute).isDir();
+}
+
+bool FileOps::isTempNameFor(const QString& tempName, const QString& fileName) {
+    const qsizetype prefix = 1 + fileName.size() + TEMP_MARK.size();
+    if (tempName.size() <= prefix || tempName.size() > prefix + TEMP_SUFFIX_MAX || !tempName.startsWith(u'.')
+        || QStringView(tempName).mid(1, fileName.size()) != fileName
+        || QStringView(tempName).mid(1 + fileName.size(), TEMP_MARK.size()) != TEMP_MARK)
+        return false;
+    for (qsizetype i = prefix; i < tempName.size(); ++i) {
+        const char16_t c = tempName[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
 }
 
 FileOps& FileOps::system() {

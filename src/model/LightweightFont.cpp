@@ -2,25 +2,24 @@
 
 namespace {
 
-// The toolkit-independent font names a stored description may carry.
-bool applyLogicalName(QFont& font, const QString& name) {
-    const QString n = name.toLower();
-    if (n == u"default" || n == u"dialog" || n == u"sansserif") {
-        font.setStyleHint(QFont::SansSerif);
-        font.setFamily(QStringLiteral("Sans Serif"));
-        return true;
+struct LogicalFont {
+    const char16_t* name;
+    const char16_t* generic; // the fontconfig family it is drawn with
+    QFont::StyleHint hint;
+};
+
+constexpr LogicalFont LOGICAL_FONTS[] = {
+    {u"Default", u"Sans Serif", QFont::SansSerif},  {u"Dialog", u"Sans Serif", QFont::SansSerif},
+    {u"SansSerif", u"Sans Serif", QFont::SansSerif}, {u"Serif", u"Serif", QFont::Serif},
+    {u"Monospaced", u"Monospace", QFont::Monospace}, {u"DialogInput", u"Monospace", QFont::Monospace},
+};
+
+const LogicalFont* logicalFont(const QString& name) {
+    for (const LogicalFont& f : LOGICAL_FONTS) {
+        if (name.compare(QString::fromUtf16(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
     }
-    if (n == u"serif") {
-        font.setStyleHint(QFont::Serif);
-        font.setFamily(QStringLiteral("Serif"));
-        return true;
-    }
-    if (n == u"monospaced" || n == u"dialoginput") {
-        font.setStyleHint(QFont::Monospace);
-        font.setFamily(QStringLiteral("Monospace"));
-        return true;
-    }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -29,15 +28,30 @@ LightweightFont::LightweightFont(const QFont& font)
     : _name(font.family()), _size(font.pointSize()),
       _style((font.bold() ? BOLD : 0) | (font.italic() ? ITALIC : 0)) {}
 
-QFont LightweightFont::getFont() const {
+QFont LightweightFont::getFont() const { return makeFont(_name.value_or(QStringLiteral("Default")), _style, _size); }
+
+const QStringList& LightweightFont::logicalNames() {
+    static const QStringList names{QStringLiteral("Dialog"), QStringLiteral("DialogInput"),
+                                   QStringLiteral("Monospaced"), QStringLiteral("SansSerif"), QStringLiteral("Serif")};
+    return names;
+}
+
+bool LightweightFont::isLogicalName(const QString& name) { return logicalFont(name) != nullptr; }
+
+QFont LightweightFont::makeFont(const QString& name, int style, int size) {
     QFont font;
-    const QString name = _name.value_or(QStringLiteral("Default"));
-    if (!applyLogicalName(font, name))
+    if (const LogicalFont* logical = logicalFont(name)) {
+        // The logical name comes first so the font still answers it; the generic family and
+        // the hint decide what is drawn.
+        font.setFamilies({name, QString::fromUtf16(logical->generic)});
+        font.setStyleHint(logical->hint);
+    } else {
         font.setFamily(name);
-    const int style = (_style & ~(BOLD | ITALIC)) != 0 ? PLAIN : _style;
-    font.setBold((style & BOLD) != 0);
-    font.setItalic((style & ITALIC) != 0);
-    if (_size > 0)
-        font.setPointSize(_size);
+    }
+    const int s = (style & ~(BOLD | ITALIC)) != 0 ? PLAIN : style;
+    font.setBold((s & BOLD) != 0);
+    font.setItalic((s & ITALIC) != 0);
+    if (size > 0)
+        font.setPointSize(size);
     return font;
 }

@@ -43,6 +43,8 @@ public:
     virtual std::unique_ptr<TodoItemView> createItemView(TodoItem& item);
     // Starts a worker thread named after the runnable. Callable from any thread.
     virtual void startThread(const std::shared_ptr<StoppableRunnable>& runnable);
-    // How often an alarm thread compares the clock with its alarm time.
+    // The longest single wait of an alarm thread: it sleeps until its alarm time but reads the
+    // clock again at least this often. A host with a clock of its own either wakes the alarm
+    // threads when it moves the clock or keeps this short.
     virtual std::chrono::milliseconds alarmCheckInterval() const;
 };

@@ -200,7 +200,7 @@ void Options::save() {
         try {
             const auto result = SafeSave::save(dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME, bytes);
             if (result.backupProblem)
-                ExceptionHandler::log(*result.backupProblem);
+                ExceptionHandler::log(QStringLiteral("Cannot refresh the options backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {
             failure = f;
         }

@@ -55,8 +55,10 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
     return result;
 }
 
-void SafeSave::copyFile(const QString& from, const QString& to, FileOps& ops) {
-    const QString temp = writeTemp(to, ops.readAll(from), ops);
+void SafeSave::copyFile(const QString& from, const QString& to, FileOps& ops) { writeFile(to, ops.readAll(from), ops); }
+
+void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& ops) {
+    const QString temp = writeTemp(to, bytes, ops);
     try {
         ops.rename(temp, to);
     } catch (const Failure&) {

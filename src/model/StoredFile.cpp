@@ -1,34 +1,117 @@
 #include "StoredFile.h"
 
 #include "ExceptionHandler.h"
+#include "FileOps.h"
+#include "SafeSave.h"
 #include "utils/core/Failure.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
-QByteArray StoredFile::readAll(const QString& path) {
-    if (QFileInfo(path).isDir())
-        throw IoFailure(path + QStringLiteral(" (Is a directory)"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoFailure(path + QStringLiteral(" (") + file.errorString() + u')');
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IoFailure(path + QStringLiteral(" (") + file.errorString() + u')');
-    return bytes;
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// True only when nothing is at the path, a link that leads nowhere included.
+bool isMissing(const QString& path) {
+    struct stat st;
+    return ::stat(native(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
-QString StoredFile::keepUnreadableCopy(const QString& path, const QString& dir, const QString& stem) {
-    if (!QFileInfo(path).isFile())
-        return {};
+bool isRegularFile(const QString& path) {
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QRegularExpression keptCopyPattern(const QString& stem, const QString& tail) {
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(stem) +
+                              QStringLiteral("-unreadable-(\\d{8}-\\d{6})(?:-(\\d+))?\\.xml") + tail + u'$');
+}
+
+// The newest kept copy by the time and the number in its name, or an empty string.
+QString newestKeptCopy(const QString& dir, const QString& stem) {
+    const QRegularExpression pattern = keptCopyPattern(stem, QString());
+    QString newest;
+    std::pair<QString, int> newestKey;
+    const QStringList names =
+        QDir(dir).entryList({stem + QStringLiteral("-unreadable-*.xml")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const std::pair<QString, int> key{m.captured(1), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
+        if (newest.isEmpty() || key > newestKey) {
+            newest = dir + u'/' + name;
+            newestKey = key;
+        }
+    }
+    return newest;
+}
+
+void removeQuietly(const QString& path) {
+    if (isRegularFile(path))
+        ::unlink(native(path).constData());
+}
+
+} // namespace
+
+QByteArray StoredFile::readAll(const QString& path) { return FileOps::readRegularFile(path); }
+
+void StoredFile::removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString dir = info.absolutePath();
+    const QStringList found =
+        QDir(dir).entryList({u'.' + name + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : found) {
+        if (FileOps::isTempNameFor(entry, name))
+            removeQuietly(dir + u'/' + entry);
+    }
+}
+
+void StoredFile::removeKeptCopyLeftovers(const QString& dir, const QString& stem) {
+    const QRegularExpression pattern = keptCopyPattern(u'.' + stem, QStringLiteral("\\.tmp-[0-9a-z]{1,10}"));
+    const QStringList found = QDir(dir).entryList({u'.' + stem + QStringLiteral("-unreadable-*.xml.tmp-*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : found) {
+        if (pattern.match(entry).hasMatch())
+            removeQuietly(dir + u'/' + entry);
+    }
+}
+
+QString StoredFile::keepUnreadableCopy(const QByteArray& bytes, const QString& path, const QString& dir,
+                                       const QString& stem) {
+    // A file that fails at every start would otherwise leave one more identical copy each time.
+    const QString newest = newestKeptCopy(dir, stem);
+    if (!newest.isEmpty()) {
+        try {
+            if (readAll(newest) == bytes) {
+                ExceptionHandler::log(QStringLiteral("The unreadable file ") + path +
+                                      QStringLiteral(" is already kept as ") + newest);
+                return newest;
+            }
+        } catch (const IoFailure&) {
+            // Unreadable itself: keep a fresh copy.
+        }
+    }
     const QString base = dir + u'/' + stem + QStringLiteral("-unreadable-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = base + QStringLiteral(".xml");
-    for (int n = 1; QFileInfo::exists(copy); ++n)
+    for (int n = 1; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
         copy = base + u'-' + QString::number(n) + QStringLiteral(".xml");
-    if (!QFile::copy(path, copy)) {
-        ExceptionHandler::log(QStringLiteral("Could not keep a copy of the unreadable file ") + path);
+    try {
+        SafeSave::writeFile(copy, bytes);
+    } catch (const IoFailure& failure) {
+        ExceptionHandler::log(QStringLiteral("Could not keep a copy of the unreadable file ") + path + QStringLiteral(": ") +
+                              failure.message().value_or(QStringLiteral("null")));
         return {};
     }
     ExceptionHandler::log(QStringLiteral("Kept a copy of the unreadable file ") + path + QStringLiteral(" as ") + copy);
@@ -36,18 +119,34 @@ QString StoredFile::keepUnreadableCopy(const QString& path, const QString& dir, 
 }
 
 StoredFile::Source StoredFile::load(const Names& names, const std::function<void(const QByteArray&)>& parse) {
-    if (!QFileInfo::exists(names.main))
-        return Source::Missing;
-    try {
-        parse(readAll(names.main));
-        return Source::Main;
-    } catch (const std::exception& failure) {
-        const auto message = ExceptionHandler::describe(failure).second;
-        ExceptionHandler::log(names.failureLogPrefix + message.value_or(QStringLiteral("null")));
-        // The failed file may be newer than its backup, and the next save would rotate it away.
-        keepUnreadableCopy(names.main, names.keepDirectory, names.unreadableStem);
+    // Only this copy of the program runs now (it holds the lock), so no save is under way.
+    removeLeftovers(names.main);
+    removeLeftovers(names.backup);
+    removeKeptCopyLeftovers(names.keepDirectory, names.unreadableStem);
+
+    if (isMissing(names.main)) {
+        // A missing main file is a first start, unless a backup says otherwise: then the file
+        // went away (a deleted or dangling link, a data folder not mounted) and the next two
+        // saves would put an empty list over the backup too.
+        if (!names.backupWhenMissing || isMissing(names.backup))
+            return Source::Missing;
+        ExceptionHandler::log(names.failureLogPrefix + names.main + QStringLiteral(" (") +
+                              QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');
+    } else {
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = readAll(names.main);
+            parse(*bytes);
+            return Source::Main;
+        } catch (const std::exception& failure) {
+            const auto message = ExceptionHandler::describe(failure).second;
+            ExceptionHandler::log(names.failureLogPrefix + message.value_or(QStringLiteral("null")));
+            // The failed file may be newer than its backup, and the next save would rotate it away.
+            if (bytes)
+                keepUnreadableCopy(*bytes, names.main, names.keepDirectory, names.unreadableStem);
+        }
     }
-    if (!QFileInfo::exists(names.backup))
+    if (isMissing(names.backup))
         return Source::BackupMissing;
     QByteArray bytes;
     try {

@@ -8,10 +8,10 @@
 class StoredFile {
 public:
     enum class Source {
-        Missing,          // no main file: the caller keeps its defaults, the backup is not consulted
+        Missing,          // no main file (and no backup to use): the caller keeps its defaults
         Main,             // the main file was read
         BackupMissing,    // the main file failed and there is no backup: defaults
-        Backup,           // the main file failed and the backup was read
+        Backup,           // the main file failed (or was missing) and the backup was read
         BackupUnreadable, // the main file failed and the backup could not be read (reported): defaults
     };
 
@@ -21,18 +21,31 @@ public:
         QString failureLogPrefix; // e.g. "Cannot load options file. Trying backup. "
         QString unreadableStem;   // e.g. "veskal-options": a failed main is kept as <stem>-unreadable-<time>.xml
         QString keepDirectory;    // where that copy goes (the per-user directory)
+        // A missing main file (a dangling link included) falls back to an existing backup as
+        // a failed one does. Without it a missing main gives the defaults, backup or not.
+        bool backupWhenMissing = false;
     };
 
-    // Reads main (else backup) and hands the bytes to parse, which must leave the caller's object
-    // untouched when it throws. A failed main is logged and copied aside before anything can
-    // overwrite it. A backup that cannot be read is reported through the error handler; one that
-    // fails to parse lets its failure escape.
+    // Removes the temporary files a save killed part-way left beside main and backup, and
+    // beside the kept copies; then reads main (else backup) and hands the bytes to parse,
+    // which must leave the caller's object untouched when it throws. A failed main is logged
+    // and copied aside before anything can overwrite it. A backup that cannot be read is
+    // reported through the error handler; one that fails to parse lets its failure escape.
     static Source load(const Names& names, const std::function<void(const QByteArray&)>& parse);
 
-    // Reads a whole file; IoFailure when it cannot be opened or read (a directory included).
+    // Reads a whole regular file; IoFailure when it cannot be opened or read, or is a folder,
+    // a FIFO or a device.
     static QByteArray readAll(const QString& path);
 
-    // Copies an unreadable file to <dir>/<stem>-unreadable-<yyyyMMdd-HHmmss>.xml and logs it;
-    // returns the copy's path, or an empty string when nothing could be kept.
-    static QString keepUnreadableCopy(const QString& path, const QString& dir, const QString& stem);
+    // Keeps the bytes of an unreadable file as <dir>/<stem>-unreadable-<yyyyMMdd-HHmmss>.xml
+    // (mode 0600) and logs it, unless the newest such copy already holds the same bytes;
+    // returns the path of the copy that holds them, or an empty string when none could be kept.
+    static QString keepUnreadableCopy(const QByteArray& bytes, const QString& path, const QString& dir,
+                                      const QString& stem);
+
+    // Removes the program's own temporary files for `path` (".<name>.tmp-<random>", regular
+    // files only) from its folder.
+    static void removeLeftovers(const QString& path);
+    // The same for the temporary files of kept copies <stem>-unreadable-*.xml in dir.
+    static void removeKeptCopyLeftovers(const QString& dir, const QString& stem);
 };

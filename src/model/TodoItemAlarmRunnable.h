@@ -1,7 +1,8 @@
 #pragma once
-// The thread that waits for one alarm of one item: it compares the clock with the alarm time
-// it was made with, and when that time has come it queues the firing on the GUI thread and
-// ends. It touches nothing of the item itself.
+// The thread that waits for one alarm of one item: it sleeps until the alarm time it was made
+// with, on the wall clock, and then queues the firing on the GUI thread and ends. It touches
+// nothing of the item itself. A stop (the alarm cancelled or replaced, shut-down) ends the
+// wait at once.
 #include "StoppableRunnable.h"
 
 #include <QtGlobal>
@@ -15,10 +16,13 @@ class TodoItem;
 class TodoItemAlarmRunnable : public StoppableRunnable,
                               public std::enable_shared_from_this<TodoItemAlarmRunnable> {
 public:
-    static constexpr int CHECK_INTERVAL = 100; // ms between two looks at the clock
+    // The longest single wait: the clock is read again at least this often (ms), so a clock
+    // change that a wait did not follow is noticed within it.
+    static constexpr int LONGEST_WAIT = 60000;
 
+    // checkInterval: the longest single wait (LONGEST_WAIT unless a test wants less).
     TodoItemAlarmRunnable(ModelHost& host, std::weak_ptr<TodoItem> item, qint64 targetTime, QString name,
-                          std::chrono::milliseconds checkInterval = std::chrono::milliseconds(CHECK_INTERVAL));
+                          std::chrono::milliseconds checkInterval = std::chrono::milliseconds(LONGEST_WAIT));
 
     void run() override;
 

@@ -12,6 +12,7 @@
 #include "utils/core/Failure.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 #include <stdexcept>
 
@@ -46,9 +47,14 @@ QString TodoModel::backupFilePath() { return perUserDirectory() + u'/' + BACKUP_
 
 void TodoModel::load() {
     const QString dir = perUserDirectory();
+    // A data file that went missing while its backup is there is restored from the backup:
+    // otherwise the second save would put the empty list over the backup as well.
     const StoredFile::Names names{dataFilePath(), dir + u'/' + BACKUP_MODEL_FILENAME,
                                   QStringLiteral("Cannot load data file. Trying backup. "), QStringLiteral("veskal-data"),
-                                  dir};
+                                  dir, true};
+    // A data folder chosen later leaves the per-user one with our file names too.
+    if (QFileInfo(names.main).absolutePath() != QFileInfo(dir + u'/' + MODEL_FILENAME).absolutePath())
+        StoredFile::removeLeftovers(dir + u'/' + MODEL_FILENAME);
     std::vector<TodoItem::Fields> stored;
     const auto source = StoredFile::load(names, [&stored](const QByteArray& bytes) { stored = ModelStore::fromXml(bytes); });
     if (source == StoredFile::Source::Backup)
@@ -150,7 +156,7 @@ void TodoModel::save() {
     // Cleared first: a change made while saving marks the list again.
     _modified = false;
     const QString dir = dataDirectory();
-    QDir().mkpath(dir); // a failure shows when the file is written
+    FileOps::makePrivatePath(dir); // a failure shows when the file is written
     const QString dataFile = dir + u'/' + MODEL_FILENAME;
     const QString backup = backupFilePath();
     std::optional<IoFailure> failure;

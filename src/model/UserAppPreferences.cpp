@@ -1,5 +1,7 @@
 #include "UserAppPreferences.h"
 
+#include "FileOps.h"
+
 #include <QDir>
 #include <QSysInfo>
 
@@ -80,6 +82,7 @@ UserAppPreferences::PlatformInfo UserAppPreferences::currentPlatform() {
 
 QString UserAppPreferences::getDirectory(const QString& appId) {
     const QString dir = computeDirectory(appId, currentPlatform());
-    QDir().mkpath(dir);
+    // Private: another account on the machine must not read the list through it.
+    FileOps::makePrivatePath(dir);
     return dir;
 }

@@ -3,11 +3,12 @@
 #include "DesktopLauncher.h"
 #include "utils/core/Failure.h"
 
+#include <QMessageBox>
 #include <QUrl>
 
-JHtmlLabel::JHtmlLabel(const QString& html, DesktopLauncher* launcher,
-                       std::function<void(const QString&)> reportFailure, QWidget* parent)
-    : QLabel(parent), _launcher(launcher), _reportFailure(std::move(reportFailure)) {
+JHtmlLabel::JHtmlLabel(const QString& html, DesktopLauncher& launcher, QWidget* boxOwner, const QString& boxTitle,
+                       QWidget* parent)
+    : QLabel(parent), _launcher(launcher), _boxOwner(boxOwner), _boxTitle(boxTitle) {
     setTextFormat(Qt::RichText);
     setText(html);
     setWordWrap(true);
@@ -19,13 +20,17 @@ JHtmlLabel::JHtmlLabel(const QString& html, DesktopLauncher* launcher,
 }
 
 void JHtmlLabel::linkActivatedBy(const QString& link) {
+    QString message;
     try {
-        _launcher->browse(QUrl(link));
+        _launcher.browse(QUrl(link));
+        return;
     } catch (const Failure& failure) {
-        if (_reportFailure)
-            _reportFailure(QStringLiteral("Exception: ") + failure.message().value_or(QStringLiteral("null")));
+        message = failure.message().value_or(QStringLiteral("null"));
     } catch (const std::exception& failure) {
-        if (_reportFailure)
-            _reportFailure(QStringLiteral("Exception: ") + QString::fromUtf8(failure.what()));
+        message = QString::fromUtf8(failure.what());
     }
+    QMessageBox box(QMessageBox::Critical, _boxTitle, QStringLiteral("Exception: ") + message, QMessageBox::Ok,
+                    _boxOwner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

@@ -1,21 +1,22 @@
 #pragma once
-// A read-only HTML text that looks like a label and opens its links in the browser.
+// A read-only HTML text that looks like a label and opens its links in the browser. A link that
+// cannot be opened is reported in a modal error box, "Exception: <message>", owned by the given
+// window and titled with the given text; the label stays as it was.
 #include <QLabel>
-#include <functional>
 
 class DesktopLauncher;
 
 class JHtmlLabel : public QLabel {
     Q_OBJECT
 public:
-    // reportFailure shows "Exception: <message>" to the user when a link cannot be opened.
-    JHtmlLabel(const QString& html, DesktopLauncher* launcher, std::function<void(const QString& text)> reportFailure,
+    JHtmlLabel(const QString& html, DesktopLauncher& launcher, QWidget* boxOwner, const QString& boxTitle,
                QWidget* parent = nullptr);
 
-    // What a click on the link does (also reachable from tests).
+    // What a click on the link does.
     void linkActivatedBy(const QString& link);
 
 private:
-    DesktopLauncher* _launcher;
-    std::function<void(const QString&)> _reportFailure;
+    DesktopLauncher& _launcher;
+    QWidget* _boxOwner;
+    QString _boxTitle;
 };

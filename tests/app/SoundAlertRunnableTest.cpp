@@ -114,8 +114,9 @@ protected:
             ++passes;
             return now.load();
         };
-        s.pauseDelay = PAUSE;
+        s.pauseDelay = pauseDelay;
         s.pollDelay = 5ms;
+        s.idleWait = idleWait;
         s.line = std::make_unique<TimedPcmOutput>(device, times);
         runnable = std::make_shared<SoundAlertRunnable>(options, nls, std::move(s));
         ThreadGroup::start(runnable);
@@ -150,6 +151,8 @@ protected:
         return std::nullopt;
     }
     static constexpr std::chrono::milliseconds PAUSE{40};
+    std::chrono::milliseconds pauseDelay = PAUSE;
+    std::optional<std::chrono::milliseconds> idleWait; // polling unless set
 
     Options options;
     Nls nls;
@@ -388,6 +391,32 @@ TEST_F(SoundAlertRunnableTest, DeviceFailingAfterACutIsNotAFailure) {
     ASSERT_TRUE(passesGoBy(3));
     EXPECT_TRUE(reported().isEmpty());
     EXPECT_EQ(device->play(0).writes, 0u);
+}
+
+// With nothing fired the thread sleeps (an hour here) until an alarm fires; a firing wakes
+// it at once, but a pause between plays under way runs to its end.
+TEST_F(SoundAlertRunnableTest, AFiringWakesTheIdleThreadAtOnceButCutsNoPauseShort) {
+    idleWait = 1h;
+    pauseDelay = 1h;
+    start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return passes >= 1; }));
+    fired = true;
+    runnable->alarmFired();
+    ASSERT_TRUE(playEnds(0)) << "the idle thread was not woken";
+    // Another item fires during the hour-long pause after the first play.
+    runnable->alarmFired();
+    EXPECT_FALSE(testsupport::waitUntil([&] { return device->playCount() > 1; }, 300ms));
+    EXPECT_EQ(passes, 2) << "the pause went on";
+}
+
+TEST_F(SoundAlertRunnableTest, StopEndsALongIdleWaitAtOnce) {
+    idleWait = 1h;
+    start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return passes >= 1; }));
+    runnable->stopThread();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return runnable->hasEnded(); }, 2s));
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(device->opens(), 0);
 }
 
 TEST_F(SoundAlertRunnableTest, StopEndsTheThreadAtOnceEvenMidPlay) {

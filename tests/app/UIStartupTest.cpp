@@ -1,4 +1,5 @@
 #include "app/AppMutex.h"
+#include "app/SoundAlertRunnable.h"
 #include "jtrellin/JTrellin.h"
 #include "model/ModelStore.h"
 #include "model/StoppableRunnable.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -61,6 +63,19 @@ TEST_F(UIStartupTest, CheckBoundsAlignsOversizedWindowsWithTheRightAndBottomEdge
     EXPECT_EQ(big.x, free.right() + 1 - (free.width() + 100));
     EXPECT_EQ(big.y, free.bottom() + 1 - (free.height() + 100));
     EXPECT_EQ(big.width, free.width() + 100);
+}
+
+TEST_F(UIStartupTest, ExtremeStoredBoundsStartWithoutOverflow) {
+    // y and height at the int maximum: the far-edge sum no longer fits an int.
+    constexpr int MAX = std::numeric_limits<int>::max();
+    testsupport::writeFile(optionsFile(),
+                           "<Options><__frameBounds><height>2147483647</height><width>260</width><x>10</x>"
+                           "<y>2147483647</y></__frameBounds><__windowVisible>1</__windowVisible></Options>");
+    UI& w = start();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{10, free.bottom() + 1 - MAX, 260, MAX}));
+    EXPECT_EQ(w.checkBounds({MAX, MAX, MAX, MAX}),
+              (FrameBounds{free.right() + 1 - MAX, free.bottom() + 1 - MAX, MAX, MAX}));
 }
 
 TEST_F(UIStartupTest, EveryStartRewritesTheSettingsAndRotatesTheBackup) {
@@ -256,6 +271,24 @@ TEST_F(UIStartupTest, FiredItemOpensInTheListAndIsAnnounced) {
         << "scrolled into view";
     EXPECT_TRUE(testsupport::waitUntil([&] { return notifications.contains("Alarm|Dentist"); }));
     EXPECT_TRUE(item->isAlarmTriggered());
+}
+
+// The sound thread sleeps while nothing rings; the hub wakes it when an alarm fires, and the
+// cancel path tells it when nothing rings any more.
+TEST_F(UIStartupTest, AnAlarmFiringWakesTheSleepingSoundThread) {
+    testsupport::writeFile(optionsFile(), optionsXml(0, 0));
+    UI& w = start(10ms);
+    const auto soundThread = w.getAlarmSoundRunnable();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return soundThread->hasStarted(); }));
+    auto item = TodoItem::create(w, "Tea");
+    w.getModel()->add(item);
+    item->setAlarm(w.now() + 200);
+    EXPECT_FALSE(w.anyItemFired());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sound->playCount() >= 1; })) << "the alarm was not heard";
+    EXPECT_TRUE(w.anyItemFired());
+    item->setAlarm(0);
+    EXPECT_FALSE(w.anyItemFired());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sound->playCount() >= 1 && sound->play(0).closed; }));
 }
 
 namespace {

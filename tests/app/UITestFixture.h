@@ -5,11 +5,13 @@
 #include "jcalvex/DateTimeChooser.h"
 #include "model/ExceptionHandler.h"
 #include "model/Options.h"
+#include "model/StoppableRunnable.h"
 #include "model/ThreadGroup.h"
 #include "model/TodoModel.h"
 #include "utils/DesktopLauncher.h"
 #include "utils/core/Failure.h"
 
+#include "../actions/FakeFileChooser.h"
 #include "FakePcmOutput.h"
 #include "FakePrompts.h"
 #include "TestSupport.h"
@@ -106,6 +108,9 @@ protected:
         s.launcher = &launcher;
         s.soundOutput = [this] { return std::make_unique<FakePcmOutput>(sound); };
         s.picker = &picker;
+        s.fileChooser = &fileChooser;
+        if (adjustServices)
+            adjustServices(s);
         ui = std::make_unique<UI>(s);
         ui->init();
         return *ui;
@@ -125,6 +130,7 @@ protected:
     FakePrompts prompts;
     FakeLauncher launcher;
     FakeChooser picker;
+    FakeFileChooser fileChooser;
     std::shared_ptr<FakePcmState> sound = std::make_shared<FakePcmState>();
     bool trayHost = true;
     std::chrono::milliseconds trayAlertDelay = 10min;
@@ -135,5 +141,7 @@ protected:
     std::vector<QString> started;
     std::vector<std::shared_ptr<StoppableRunnable>> runnables;
     QStringList errors;
+    // Changes the services start() gives the window, just before it is made.
+    std::function<void(UI::Services&)> adjustServices;
     std::unique_ptr<UI> ui;
 };

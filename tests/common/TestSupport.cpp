@@ -6,8 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -51,6 +56,31 @@ QByteArray readFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString());
     return f.readAll();
+}
+
+int fileMode(const QString& path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+bool finishesBesideFifo(const QString& fifo, const std::function<void()>& body, std::chrono::milliseconds deadline) {
+    std::atomic<bool> done{false};
+    std::thread runner([&] {
+        body();
+        done = true;
+    });
+    const bool inTime = waitUntil([&] { return done.load(); }, deadline);
+    while (!done) {
+        // A writer that comes and goes ends a blocked read with end of file.
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        QThread::msleep(10);
+    }
+    runner.join();
+    return inTime;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

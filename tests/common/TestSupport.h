@@ -42,6 +42,15 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// File mode bits (07777) of the path itself, or -1 when it cannot be read.
+int fileMode(const QString& path);
+
+// Runs `body` on a thread of its own while `fifo` is a FIFO nobody writes to. Should body
+// still be running after `deadline` (blocked reading the FIFO), a writer opens and closes the
+// FIFO so the read ends and the test can report instead of hanging. True when body finished
+// within the deadline.
+bool finishesBesideFifo(const QString& fifo, const std::function<void()>& body,
+                        std::chrono::milliseconds deadline = std::chrono::milliseconds(2000));
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace testsupport

@@ -3,7 +3,9 @@
 # after the boot pause (a completed item's past alarm is cleared and autosaved), and SIGTERM
 # saves the list with the previous file as the backup. A malformed data file with a good
 # backup shows the warning box before anything else runs, keeps a copy of the bad file and
-# continues with the backup's list.
+# continues with the backup's list. A data file that went missing while its backup is there is
+# restored from the backup the same way, and two plain runs keep the list; temporary files of
+# a killed save are removed at start, and every file the program writes is its owner's only.
 source "$VESKAL_E2E_LIB"
 
 DATA="$USER_DIR/veskal-data.xml"
@@ -70,4 +72,33 @@ wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 [ "$(items_in "$DATA")" = 3 ] || fail "the backup's list was not saved"
 [ "$(cat "$(ls "$USER_DIR"/veskal-data-unreadable-*.xml | head -n 1)")" = '<ModelStore><__items>' ] ||
   fail "the kept copy changed"
+
+# --- The data file went missing (a link that leads nowhere) while the backup holds the list.
+rm -f "$DATA" "$USER_DIR"/veskal-data-unreadable-*.xml
+ln -s "$E2E_DIR/unmounted/veskal-data.xml" "$DATA"
+list >"$BACKUP"
+printf 'half a save' >"$USER_DIR/.veskal-data.xml.tmp-lr7snspaw"
+start_veskal
+pid=$LAST_PID
+wait_until 10 visible_window "$pid" "Veskal!" || fail "no warning box for the missing data file"
+box=$(visible_window "$pid" "Veskal!")
+[ -e "$USER_DIR/.veskal-data.xml.tmp-lr7snspaw" ] && fail "the leftover temporary file was kept"
+grep -q ": Cannot load data file. Trying backup. $DATA (" "$USER_DIR/veskal-log.txt" || fail "missing file not logged"
+press Return "$box"
+wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "workers not started after the box"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+# A second plain run: no box this time, and the backup still holds the list afterwards.
+start_veskal
+pid=$LAST_PID
+wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "second run: workers not started"
+visible_window "$pid" "Veskal!" >/dev/null && fail "second run: a warning box"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "second run did not end on SIGTERM"
+[ "$(items_in "$DATA")" = 3 ] || fail "the list was lost: $(items_in "$DATA") items"
+[ "$(items_in "$BACKUP")" = 3 ] || fail "the backup lost the list: $(items_in "$BACKUP") items"
+for f in "$DATA" "$BACKUP" "$USER_DIR/veskal-options.xml" "$USER_DIR/veskal-options-backup.xml" \
+  "$USER_DIR/veskal-log.txt"; do
+  [ "$(stat -c %a "$f")" = 600 ] || fail "$f has mode $(stat -c %a "$f")"
+done
 echo "ok"

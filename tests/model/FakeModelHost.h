@@ -62,6 +62,14 @@ public:
     }
     std::chrono::milliseconds alarmCheckInterval() const override { return std::chrono::milliseconds(5); }
 
+    // Sets the clock and wakes every thread started here, as a clock change wakes the real
+    // threads' waits on the wall clock.
+    void moveClock(qint64 to) {
+        clock = to;
+        for (const auto& t : threads())
+            t->wake();
+    }
+
     // Runs what is queued for the GUI thread on the calling thread; returns how many ran.
     int runQueued() {
         int ran = 0;

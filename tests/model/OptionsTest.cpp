@@ -6,9 +6,11 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -234,6 +236,43 @@ TEST_F(OptionsTest, LoadFallbackTable) {
     }
 }
 
+TEST_F(OptionsTest, FifoInPlaceOfTheSettingsFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(main()).constData(), 0600), 0);
+    testsupport::writeFile(backup(), GOOD_BACKUP);
+    int snooze = 0;
+    EXPECT_TRUE(testsupport::finishesBesideFifo(main(), [&] { snooze = Options::loadOptions()->getSnoozeDelay(); }))
+        << "reading the FIFO blocked the start-up";
+    EXPECT_EQ(snooze, 77);
+    EXPECT_TRUE(Options::hasToLoadFromBackup());
+    ExceptionHandler::closeLog();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readFile(home.userDir() + "/veskal-log.txt"))
+                    .contains("Cannot load options file. Trying backup. " + main() + " (Not a regular file)"));
+}
+
+TEST_F(OptionsTest, BackupThatCannotBeRefreshedIsLoggedWithTheFileItConcerns) {
+    Options options(QSize(1024, 768));
+    options.save();
+    QDir().mkpath(backup()); // a folder where the backup belongs
+    options.save();
+    EXPECT_EQ(boxes, 0) << "the settings were saved; only the backup is stale";
+    ExceptionHandler::closeLog();
+    const QString log = QString::fromUtf8(testsupport::readFile(home.userDir() + "/veskal-log.txt"));
+    EXPECT_TRUE(log.contains(": Cannot refresh the options backup. " + backup() + " (")) << log.toStdString();
+    EXPECT_FALSE(log.contains(".tmp-")) << "the user never saw the temporary file";
+}
+
+TEST_F(OptionsTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    const QStringList ours = {home.userDir() + "/.veskal-options.xml.tmp-lr7snspaw",
+                              home.userDir() + "/.veskal-options-backup.xml.tmp-1"};
+    const QString other = home.userDir() + "/.veskal-options.xml.tmp-keep.me";
+    for (const QString& f : ours + QStringList{other})
+        testsupport::writeFile(f, "partial");
+    Options::loadOptions();
+    for (const QString& f : ours)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
 TEST_F(OptionsTest, KeptCopyHoldsTheUnreadableFile) {
     testsupport::writeFile(main(), MALFORMED);
     auto options = Options::loadOptions();
@@ -285,4 +324,29 @@ TEST(LightweightFont, StyleAndNameRules) {
     const LightweightFont copied(LightweightFont(QString("Monospaced"), 9, 3).getFont());
     EXPECT_EQ(copied.size(), 9);
     EXPECT_EQ(copied.style(), 3);
+}
+
+TEST(LightweightFont, LogicalNamesKeepTheirTextAndDrawWithTheirGenericFamily) {
+    struct Case {
+        QString name;
+        QFont::StyleHint hint;
+        QString drawnWith; // the installed family fontconfig picks for the generic family
+    };
+    for (const Case& c : {Case{"Dialog", QFont::SansSerif, "DejaVu Sans"},
+                          {"SansSerif", QFont::SansSerif, "DejaVu Sans"},
+                          {"sansserif", QFont::SansSerif, "DejaVu Sans"},
+                          {"Serif", QFont::Serif, "DejaVu Serif"},
+                          {"Monospaced", QFont::Monospace, "DejaVu Sans Mono"},
+                          {"DialogInput", QFont::Monospace, "DejaVu Sans Mono"}}) {
+        const QFont font = LightweightFont(c.name, 12, 1).getFont();
+        EXPECT_EQ(font.family(), c.name);
+        EXPECT_EQ(font.styleHint(), c.hint) << c.name.toStdString();
+        EXPECT_EQ(QFontInfo(font).family(), c.drawnWith) << c.name.toStdString();
+        EXPECT_EQ(LightweightFont(font), LightweightFont(c.name, 12, 1)) << c.name.toStdString();
+    }
+    EXPECT_TRUE(LightweightFont::isLogicalName("DIALOG"));
+    EXPECT_FALSE(LightweightFont::isLogicalName("DejaVu Serif"));
+    const QFont real = LightweightFont(QString("DejaVu Serif"), 10, 0).getFont();
+    EXPECT_EQ(QFontInfo(real).family(), "DejaVu Serif");
+    EXPECT_EQ(LightweightFont(real).name(), "DejaVu Serif");
 }

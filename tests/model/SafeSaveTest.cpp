@@ -266,13 +266,61 @@ TEST_F(SafeSaveTest, BackupInAnotherFolderIsCopied) {
     EXPECT_EQ(QDir(other->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"backup.xml"}));
 }
 
-TEST_F(SafeSaveTest, NewFileGetsTheUsualMode) {
+TEST_F(SafeSaveTest, FilesAreTheOwnersOnlyWhateverTheUmask) {
     const mode_t mask = ::umask(0);
-    ::umask(mask);
+    writeFile(main(), "old");
     SafeSave::save(main(), backup(), "new");
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(main()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    ::umask(mask);
+    EXPECT_EQ(testsupport::fileMode(main()), 0600);
+    EXPECT_EQ(testsupport::fileMode(backup()), 0600);
+}
+
+// Failures name the file the user knows, never the hidden temporary file, and keep the
+// system's reason.
+TEST_F(SafeSaveTest, FailuresNameTheFileNotItsTemporary) {
+    // The steps on the temporary file fail for real, on a descriptor that is not open.
+    class BadDescriptorOps : public FileOps {
+    public:
+        explicit BadDescriptorOps(QString step) : _step(std::move(step)) {}
+        void write(const TempFile& f, const QByteArray& b) override { FileOps::write(pick("write", f), b); }
+        void sync(const TempFile& f) override { FileOps::sync(pick("sync", f)); }
+        void close(TempFile& f) override {
+            if (_step == "close") {
+                TempFile bad = pick("close", f);
+                FileOps::close(f);
+                FileOps::close(bad);
+            }
+            FileOps::close(f);
+        }
+
+    private:
+        TempFile pick(const char* step, const TempFile& f) const {
+            TempFile out = f;
+            if (_step == step)
+                out.fd = 1 << 20;
+            return out;
+        }
+        QString _step;
+    };
+    for (const char* step : {"write", "sync", "close"}) {
+        SCOPED_TRACE(step);
+        BadDescriptorOps ops(step);
+        try {
+            SafeSave::save(main(), backup(), "new", ops);
+            ADD_FAILURE() << "no failure";
+        } catch (const IoFailure& f) {
+            EXPECT_EQ(f.message(), main() + " (Bad file descriptor)");
+        }
+        EXPECT_EQ(entries(), QStringList()) << "no temporary file is left";
+    }
+    // The temporary file cannot even be made: a plain file where the folder belongs.
+    writeFile(path("blocked"), "x");
+    try {
+        SafeSave::save(path("blocked/main.xml"), backup(), "new");
+        ADD_FAILURE() << "no failure";
+    } catch (const IoFailure& f) {
+        EXPECT_EQ(f.message(), path("blocked/main.xml") + " (Not a directory)");
+    }
 }
 
 TEST_F(SafeSaveTest, CopyFileReplacesTheCopyWhole) {

@@ -8,6 +8,7 @@
 #include "FakeModelHost.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -327,6 +328,44 @@ TEST_F(TodoItemTest, AlarmThreadFiresAtOnceForADueTargetAndNeverAfterAStop) {
     EXPECT_EQ(host.queued(), 1u);
     host.runQueued();
     EXPECT_TRUE(host.calls().isEmpty()) << "the item never held these threads";
+}
+
+// The thread sleeps until its alarm is due; its longest wait here is ten minutes, so only
+// the clock being moved (which wakes it) can make it fire within the test's deadline.
+TEST_F(TodoItemTest, AlarmThreadWokenByAMovedClockFiresOnceItIsDue) {
+    auto item = add();
+    const qint64 target = host.now() + 60 * MINUTE;
+    auto runnable = std::make_shared<TodoItemAlarmRunnable>(host, item, target, "Alarm Runnable: x", 10min);
+    host.startThread(runnable);
+    host.moveClock(target - 1);
+    host.moveClock(target - 1); // woken twice, still not due
+    ASSERT_FALSE(runnable->hasEnded());
+    host.moveClock(target);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return host.queued() == 1; }, 2s));
+    EXPECT_TRUE(runnable->hasFired());
+}
+
+// On the real clock the thread wakes by itself when the alarm is due: never before it, and
+// not only at the end of its longest wait.
+TEST_F(TodoItemTest, AlarmThreadOnTheWallClockFiresWhenDueNotBefore) {
+    class WallClockHost : public FakeModelHost {
+    public:
+        qint64 now() const override { return QDateTime::currentMSecsSinceEpoch(); }
+        void postToGui(std::function<void()> task) override {
+            queuedAt = QDateTime::currentMSecsSinceEpoch();
+            FakeModelHost::postToGui(std::move(task));
+        }
+        std::atomic<qint64> queuedAt{0};
+    };
+    WallClockHost wall;
+    auto item = TodoItem::create(wall, "wall");
+    const qint64 target = wall.now() + 150;
+    auto runnable = std::make_shared<TodoItemAlarmRunnable>(wall, item, target, "Alarm Runnable: wall", 10min);
+    wall.startThread(runnable);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wall.queued() == 1; }, 5s));
+    EXPECT_GE(wall.queuedAt.load(), target);
+    EXPECT_LT(wall.queuedAt.load() - target, 2000) << "late by far more than a wake-up takes";
+    wall.stopThreads();
 }
 
 TEST_F(TodoItemTest, AlarmThreadNameHoldsTheWholeSummary) {

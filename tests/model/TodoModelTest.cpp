@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -309,12 +310,119 @@ TEST_F(TodoModelTest, EmptyListIsOneSelfClosingElement) {
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(TodoModelTest, MissingFileGivesAnEmptyListWithoutLookingAtTheBackup) {
-    writeFile(backupFile(), oneItem("backup"));
+TEST_F(TodoModelTest, WithoutDataFileOrBackupTheListStartsEmptyAndSilent) {
     load();
     EXPECT_EQ(model->getSize(), 0);
     EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
     EXPECT_TRUE(log().isEmpty());
+}
+
+// A data file that went missing used to give an empty list, and the second save then put
+// that empty list over the backup: every item was lost after two plain starts.
+TEST_F(TodoModelTest, DataFileThatWentMissingIsRestoredFromItsBackup) {
+    struct Case {
+        const char* name;
+        std::function<QString()> arrange; // makes the data file go missing; returns its path
+    };
+    const Case cases[] = {
+        {"deleted", [this] { return mainFile(); }},
+        {"dangling link",
+         [this] {
+             QFile::link(home.file("gone.xml"), mainFile());
+             return mainFile();
+         }},
+        {"link loop",
+         [this] {
+             QFile::link(mainFile(), mainFile());
+             return mainFile();
+         }},
+        {"data folder not there",
+         [this] {
+             host.options().setDataDirectory(home.file("unmounted/drive"));
+             return home.file("unmounted/drive/veskal-data.xml");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        host.options().setDataDirectory(std::nullopt);
+        QDir(home.userDir()).removeRecursively();
+        QDir().mkpath(home.userDir());
+        writeFile(backupFile(), ModelStore::toXml({TodoItem::Fields{"kept", "", 0, false, 1},
+                                                   TodoItem::Fields{"also kept", "", 0, false, 2}}));
+        const QString dataFile = c.arrange();
+        // Two plain starts and quits, each of which saves.
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            TodoModel::resetForTests();
+            load();
+            ASSERT_EQ(summaries(), QStringList({"kept", "also kept"}));
+            model->save();
+        }
+        EXPECT_TRUE(readFile(backupFile()).contains("also kept"));
+        EXPECT_TRUE(readFile(dataFile).contains("also kept"));
+        ExceptionHandler::closeLog();
+        const QString lines = log();
+        EXPECT_EQ(lines.count(": Cannot load data file. Trying backup. " + dataFile + " ("), 1) << lines.toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << "a log line; start-up shows the backup notice";
+    }
+}
+
+TEST_F(TodoModelTest, FifoInPlaceOfTheDataFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mainFile()).constData(), 0600), 0);
+    writeFile(backupFile(), oneItem("from backup"));
+    std::vector<TodoItem::Fields> loaded;
+    EXPECT_TRUE(testsupport::finishesBesideFifo(mainFile(), [&] {
+        TodoModel fifoModel(host);
+        for (int i = 0; i < fifoModel.getSize(); ++i)
+            loaded.push_back(fifoModel.getItem(i)->storedFields());
+    })) << "reading the FIFO blocked the start-up";
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].summary, "from backup");
+    EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
+    EXPECT_TRUE(log().contains("Cannot load data file. Trying backup. " + mainFile() + " (Not a regular file)"));
+}
+
+TEST_F(TodoModelTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    const QString chosen = home.file("data");
+    host.options().setDataDirectory(chosen);
+    const QStringList ours = {chosen + "/.veskal-data.xml.tmp-lr7snspaw", chosen + "/.veskal-data.xml.tmp-0",
+                              home.userDir() + "/.veskal-data-backup.xml.tmp-abc123",
+                              home.userDir() + "/.veskal-data-unreadable-20241201-120000.xml.tmp-z9",
+                              home.userDir() + "/.veskal-data-unreadable-20241201-120000-2.xml.tmp-z9",
+                              // from before the data folder was chosen
+                              home.userDir() + "/.veskal-data.xml.tmp-abc"};
+    // Look-alikes the program never makes, and other programs' files.
+    const QStringList others = {chosen + "/.veskal-data.xml.tmp-ABC",   chosen + "/.veskal-data.xml.tmp-",
+                                chosen + "/.veskal-data.xml.tmp-abc.bak", chosen + "/veskal-data.xml.tmp-abc",
+                                chosen + "/.notes.xml.tmp-abc",           chosen + "/.veskal-data.xml.tmp-12345678901"};
+    for (const QString& f : ours + others)
+        writeFile(f, "partial");
+    QDir().mkpath(chosen + "/.veskal-data.xml.tmp-folder");
+    load();
+    for (const QString& f : ours)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : others)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(chosen + "/.veskal-data.xml.tmp-folder").isDir());
+}
+
+TEST_F(TodoModelTest, AFileThatFailsAgainIsNotCopiedAgain) {
+    writeFile(mainFile(), "<ModelStore>");
+    for (int start = 0; start < 3; ++start)
+        load();
+    ASSERT_EQ(unreadableCopies().size(), 1) << "every failing start made another identical copy";
+    writeFile(mainFile(), "<ModelStore><__items>");
+    load();
+    load();
+    const QStringList copies = unreadableCopies();
+    ASSERT_EQ(copies.size(), 2) << "other bytes are kept too";
+    QStringList contents;
+    for (const QString& c : copies)
+        contents << QString::fromUtf8(readFile(home.userDir() + "/" + c));
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"<ModelStore>", "<ModelStore><__items>"}));
 }
 
 TEST_F(TodoModelTest, ChosenDataDirectoryIsReadAndWrittenWithTheBackupAtHome) {

@@ -6,11 +6,13 @@
 #include "utils/TopLinePanel.h"
 #include "utils/core/Failure.h"
 
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QStyleOptionGroupBox>
 #include <QImage>
@@ -82,15 +84,24 @@ public:
 };
 } // namespace
 
-TEST(JHtmlLabel, AFailedLinkShowsTheExceptionTextOncePerClick) {
+TEST(JHtmlLabel, AFailedLinkShowsTheExceptionBoxOncePerClick) {
     FailingLauncher launcher;
-    QStringList reported;
-    JHtmlLabel label("<a href=\"https://veskal.example.org/\">site</a>", &launcher,
-                     [&](const QString& text) { reported << text; });
+    QWidget owner;
+    JHtmlLabel label("<a href=\"https://veskal.example.org/\">site</a>", launcher, &owner, "Veskal!");
     EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
-    emit label.linkActivated("https://veskal.example.org/");
-    emit label.linkActivated("https://veskal.example.org/");
-    EXPECT_EQ(reported, QStringList({"Exception: no browser", "Exception: no browser"}));
+    QStringList boxes;
+    for (int click = 0; click < 2; ++click) {
+        testsupport::whenModal([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            boxes << box->windowTitle() + "|" + box->text();
+            EXPECT_EQ(box->parentWidget(), &owner);
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            box->accept();
+        });
+        emit label.linkActivated("https://veskal.example.org/");
+    }
+    EXPECT_EQ(boxes, QStringList({"Veskal!|Exception: no browser", "Veskal!|Exception: no browser"}));
     ASSERT_EQ(launcher.browsed.size(), 2u);
     EXPECT_EQ(launcher.browsed[0].toString(), "https://veskal.example.org/");
 }

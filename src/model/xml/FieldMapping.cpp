@@ -166,24 +166,33 @@ const XmlNode& customFields(const XmlNode& entry, const QString& alias) {
 }
 
 FieldReader::FieldReader(const XmlNode& parent, QStringList knownElementNames)
-    : _parent(parent), _known(knownElementNames.begin(), knownElementNames.end()) {
-    requireNoAttributes(_parent);
-    if (_parent.hasNonBlankText())
-        throw LoadFailure(QStringLiteral("text inside <%1> where only elements belong").arg(_parent.name));
-    QSet<QString> seen;
-    for (const XmlNode& c : _parent.children) {
-        if (!_known.contains(c.name))
-            throw LoadFailure(QStringLiteral("no field %1 in <%2>").arg(fieldName(c.name), _parent.name));
-        if (seen.contains(c.name))
-            throw LoadFailure(QStringLiteral("<%1> given twice in <%2>").arg(c.name, _parent.name));
+    : _known(std::move(knownElementNames)), _found(std::size_t(_known.size()), nullptr) {
+    requireNoAttributes(parent);
+    if (parent.hasNonBlankText())
+        throw LoadFailure(QStringLiteral("text inside <%1> where only elements belong").arg(parent.name));
+    for (const XmlNode& c : parent.children) {
+        const qsizetype index = indexOf(c.name);
+        if (index < 0)
+            throw LoadFailure(QStringLiteral("no field %1 in <%2>").arg(fieldName(c.name), parent.name));
+        if (_found[std::size_t(index)])
+            throw LoadFailure(QStringLiteral("<%1> given twice in <%2>").arg(c.name, parent.name));
         requireNoAttributes(c);
-        seen.insert(c.name);
+        _found[std::size_t(index)] = &c;
     }
 }
 
+qsizetype FieldReader::indexOf(QStringView elementName) const {
+    for (qsizetype i = 0; i < _known.size(); ++i) {
+        if (_known[i] == elementName)
+            return i;
+    }
+    return -1;
+}
+
 const XmlNode* FieldReader::child(const QString& elementName) const {
-    Q_ASSERT(_known.contains(elementName));
-    return _parent.child(elementName);
+    const qsizetype index = indexOf(elementName);
+    Q_ASSERT(index >= 0);
+    return index < 0 ? nullptr : _found[std::size_t(index)];
 }
 
 } // namespace FieldMapping

@@ -4,9 +4,9 @@
 // values). Every failure here is a LoadFailure.
 #include "XmlNode.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace FieldMapping {
 
@@ -42,6 +42,8 @@ const XmlNode& customFields(const XmlNode& entry, const QString& alias);
 // Walks an element's children against the known element names of its object: an unknown
 // element, one given twice, an attribute on a field (references and class attributes are
 // never written) or text between the fields fails.
+// An object has a handful of fields, so names are found by comparing them in turn: a hash per
+// element costs more than that in a list of thousands of items.
 class FieldReader {
 public:
     FieldReader(const XmlNode& parent, QStringList knownElementNames);
@@ -49,8 +51,10 @@ public:
     const XmlNode* child(const QString& elementName) const;
 
 private:
-    const XmlNode& _parent;
-    QSet<QString> _known;
+    qsizetype indexOf(QStringView elementName) const;
+
+    QStringList _known;
+    std::vector<const XmlNode*> _found; // by the index of the name in _known
 };
 
 } // namespace FieldMapping

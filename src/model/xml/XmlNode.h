@@ -11,7 +11,8 @@ struct XmlNode {
     QList<std::pair<QString, QString>> attributes;  // in document order
     std::vector<XmlNode> children;
     // All character content directly inside this element (not inside its children), with
-    // references decoded and CDATA included; nothing trimmed.
+    // references decoded and CDATA included; nothing trimmed. In an element with children,
+    // white space between them is left out (other text beside children is kept).
     QString text;
 
     // True when the element holds other characters than XML white space beside its children.

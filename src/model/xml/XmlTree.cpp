@@ -2,6 +2,7 @@
 
 #include "utils/core/Failure.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -98,7 +99,7 @@ private:
         return inside;
     }
 
-    QString name(const char* context) {
+    QStringView nameView(const char* context) {
         const qsizetype start = _pos;
         if (atEnd())
             fail(QStringLiteral("unexpected end of input in %1").arg(QLatin1String(context)));
@@ -106,7 +107,20 @@ private:
             fail(QStringLiteral("name expected in %1").arg(QLatin1String(context)));
         while (!atEnd() && isNameChar(peek()))
             ++_pos;
-        return _s.mid(start, _pos - start);
+        return QStringView(_s).mid(start, _pos - start);
+    }
+
+    // A document repeats a few names over and over: each is made once and shared.
+    QString name(const char* context) {
+        const QStringView view = nameView(context);
+        for (const QString& known : _names) {
+            if (known == view)
+                return known;
+        }
+        QString made = view.toString();
+        if (_names.size() < MAX_SHARED_NAMES)
+            _names.append(made);
+        return made;
     }
 
     // Comments, processing instructions and white space outside the root.
@@ -220,6 +234,20 @@ private:
         }
     }
 
+    static bool isDuplicate(const XmlNode& node, QSet<QString>& seen, const QString& key) {
+        constexpr qsizetype FEW = 8;
+        if (node.attributes.size() < FEW)
+            return node.attribute(key).has_value();
+        if (seen.isEmpty()) {
+            for (const auto& attribute : node.attributes)
+                seen.insert(attribute.first);
+        }
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
+        return false;
+    }
+
     // An element starting at '<'; depth counts the root as 1.
     XmlNode element(int depth) {
         if (depth > XmlTree::MAX_DEPTH)
@@ -227,6 +255,9 @@ private:
         ++_pos;
         XmlNode node;
         node.name = name("a start tag");
+        // Names seen so far, once there are more than a few: a look-up among all of them for
+        // every new one would make a tag with thousands of attributes take minutes.
+        QSet<QString> seen;
         for (;;) {
             const bool spaced = skipSpace();
             if (atEnd())
@@ -246,7 +277,7 @@ private:
             expect(u'=', "an attribute");
             skipSpace();
             QString value = attributeValue();
-            if (node.attribute(key))
+            if (isDuplicate(node, seen, key))
                 fail(QStringLiteral("duplicate attribute %1").arg(key));
             node.attributes.append({std::move(key), std::move(value)});
         }
@@ -254,7 +285,18 @@ private:
         return node;
     }
 
+    // White space between child elements is not kept: it means nothing there, and the
+    // indentation of a large file would otherwise cost one string per element. So white
+    // space is held back until it is clear whether the element has children.
     void content(XmlNode& node, int depth) {
+        QStringView heldSpace;
+        const auto appendText = [&](QStringView text) {
+            if (!heldSpace.isEmpty()) {
+                node.text += heldSpace;
+                heldSpace = {};
+            }
+            node.text += text;
+        };
         for (;;) {
             if (atEnd())
                 fail(QStringLiteral("unexpected end of input inside <%1>").arg(node.name));
@@ -262,38 +304,61 @@ private:
             if (c == u'<') {
                 if (lookingAt(u"</")) {
                     _pos += 2;
-                    const QString endName = name("an end tag");
+                    const QStringView endName = nameView("an end tag");
                     if (endName != node.name)
                         fail(QStringLiteral("end tag </%1> does not match <%2>").arg(endName, node.name));
                     skipSpace();
                     expect(u'>', "an end tag");
+                    if (node.children.empty())
+                        appendText({});
                     return;
                 }
                 if (lookingAt(u"<!--"))
                     comment();
                 else if (lookingAt(u"<![CDATA[")) {
                     _pos += 9;
-                    node.text += skipPast(u"]]>", "CDATA");
+                    appendText(skipPast(u"]]>", "CDATA"));
                 }
                 else if (lookingAt(u"<?"))
                     processingInstruction();
                 else if (lookingAt(u"<!"))
                     fail("markup declarations are not allowed");
-                else
+                else {
+                    heldSpace = {};
                     node.children.push_back(element(depth + 1));
+                }
             } else if (c == u'&') {
+                appendText({});
                 reference(node.text);
             } else {
-                if (c == u'>' && _pos >= 2 && at(_pos - 1) == u']' && at(_pos - 2) == u']')
-                    fail("']]>' in text");
-                node.text += QChar(c);
-                ++_pos;
+                // The run of plain characters up to the next markup or reference, in one go.
+                const qsizetype start = _pos;
+                bool blank = true;
+                while (_pos < size()) {
+                    const char16_t d = at(_pos);
+                    if (d == u'<' || d == u'&')
+                        break;
+                    if (d == u'>' && _pos >= 2 && at(_pos - 1) == u']' && at(_pos - 2) == u']')
+                        fail("']]>' in text");
+                    blank = blank && isSpace(d);
+                    ++_pos;
+                }
+                const QStringView run = QStringView(_s).mid(start, _pos - start);
+                if (!blank)
+                    appendText(run);
+                else if (node.children.empty() && node.text.isEmpty() && heldSpace.isEmpty())
+                    heldSpace = run;
+                else if (node.children.empty())
+                    appendText(run);
             }
         }
     }
 
+    static constexpr qsizetype MAX_SHARED_NAMES = 64;
+
     const QString& _s;
     qsizetype _pos = 0;
+    QList<QString> _names;
 };
 
 // The XML end-of-line rule: CR LF and lone CR become LF before parsing.

@@ -37,7 +37,9 @@ TEST(XmlTreeTest, ReadsStructureAttributesAndValues) {
     const XmlNode root = XmlTree::parse(QByteArray(SAMPLE));
     EXPECT_EQ(shape(root), "ModelStore{__items{TodoItem serialization=custom{TodoItem{default{"
                            "__alarm[0];__summary[Tea & cake];};};};};}");
-    EXPECT_EQ(root.children[0].text, "\n    \n  ");  // the white space between elements
+    EXPECT_EQ(root.children[0].text, "") << "white space between elements is not kept";
+    EXPECT_EQ(XmlTree::parse(QString("<a> x <b/> y </a>")).text, " x  y ") << "other text beside them is";
+    EXPECT_EQ(XmlTree::parse(QString("<a> <!-- c --> </a>")).text, "  ") << "a value of blanks is kept whole";
     EXPECT_FALSE(root.hasNonBlankTextBesideChildren());
     EXPECT_EQ(root.child("__items")->children[0].attribute("serialization"), QString("custom"));
     EXPECT_EQ(root.child("nothing"), nullptr);
@@ -176,6 +178,26 @@ TEST(XmlTreeTest, LimitsNestingDepth) {
     EXPECT_THROW(XmlTree::parse(nested(XmlTree::MAX_DEPTH + 1)), LoadFailure);
     // A hostile file many levels deep fails cleanly instead of exhausting the stack.
     EXPECT_THROW(XmlTree::parse(nested(200000)), LoadFailure);
+}
+
+// A hostile tag with a huge number of attributes (bench_model times it): every one is read
+// and a repeated name is still found, whether it comes early or last.
+TEST(XmlTreeTest, ManyAttributesAreReadAndARepeatedNameIsFound) {
+    QString tag = "<Options";
+    for (int i = 0; i < 160000; ++i)
+        tag += QStringLiteral(" a%1=\"%1\"").arg(i);
+    const XmlNode root = XmlTree::parse(tag + "/>");
+    ASSERT_EQ(root.attributes.size(), 160000);
+    EXPECT_EQ(root.attributes.back(), std::make_pair(QString("a159999"), QString("159999")));
+    for (const QString& repeated : {QString("a159998"), QString("a3")}) {
+        try {
+            XmlTree::parse(tag + " " + repeated + "=\"x\"/>");
+            ADD_FAILURE() << "no failure";
+        } catch (const LoadFailure& f) {
+            EXPECT_TRUE(f.message()->endsWith("duplicate attribute " + repeated)) << f.message()->toStdString();
+        }
+    }
+    EXPECT_THROW(XmlTree::parse(QString("<e a='1' b='2' a='3'/>")), LoadFailure);
 }
 
 TEST(XmlTreeTest, FailureNamesLineAndColumn) {

@@ -1,0 +1,76 @@
+#include "AbstractImpExp.h"
+
+#include "ModelRecordSink.h"
+#include "model/ExceptionHandler.h"
+#include "model/ModelHost.h"
+#include "model/TodoItem.h"
+#include "model/TodoModel.h"
+#include "utils/core/Failure.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <new>
+
+namespace {
+
+IoFailure ioFailure(const QString& path, const QFileDevice& file) {
+    return IoFailure(path + QStringLiteral(" (") + file.errorString() + QStringLiteral(")"));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ioFailure(path, file);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ioFailure(path, file);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ioFailure(path, file);
+    if (file.write(bytes) != bytes.size())
+        throw ioFailure(path, file); // the temporary file is dropped with `file`
+    if (!file.commit())
+        throw ioFailure(path, file);
+}
+
+} // namespace
+
+int AbstractImpExp::doImport(const QString& file) {
+    try {
+        const QByteArray bytes = readFile(file);
+        ModelRecordSink sink(_host);
+        return read(bytes, sink, _host.now());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        ExceptionHandler::handleCurrent();
+        return -1;
+    }
+}
+
+int AbstractImpExp::doExport(const QString& file) {
+    try {
+        TodoModel& model = *_host.model();
+        std::vector<TodoRecord> records;
+        const int size = model.getSize();
+        records.reserve(std::size_t(size));
+        for (int i = 0; i < size; ++i)
+            records.push_back(recordOf(model.getItem(i)));
+        writeFile(file, write(records, _host.now()));
+        return model.getSize();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        ExceptionHandler::handleCurrent();
+        return -1;
+    }
+}
+
+TodoRecord AbstractImpExp::recordOf(const std::shared_ptr<TodoItem>& item) {
+    const TodoItem::Fields f = item->storedFields();
+    return {f.summary.value_or(QString()), f.text.value_or(QString()), f.alarm, f.completed};
+}

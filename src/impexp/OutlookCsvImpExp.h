@@ -1,0 +1,68 @@
+#pragma once
+// The to-do list as the task list an Outlook export writes: comma-separated values in UTF-8,
+// a header row of 22 column names, one row per item, dates and times in the default locale's
+// short forms. Reading maps each row by the names of the file's own header row, so files from
+// other programs with other columns or column orders read as well.
+#include "AbstractImpExp.h"
+#include "utils/csv/CsvReaderCallback.h"
+
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class LenientDateParser;
+
+class OutlookCsvImpExp : public AbstractImpExp {
+public:
+    static inline const QStringList HEADER = {
+        QStringLiteral("Subject"),         QStringLiteral("Start Date"),
+        QStringLiteral("Due Date"),        QStringLiteral("Reminder On/Off"),
+        QStringLiteral("Reminder Date"),   QStringLiteral("Reminder Time"),
+        QStringLiteral("Date Completed"),  QStringLiteral("% Complete"),
+        QStringLiteral("Total Work"),      QStringLiteral("Actual Work"),
+        QStringLiteral("Billing Information"), QStringLiteral("Categories"),
+        QStringLiteral("Companies"),       QStringLiteral("Contacts"),
+        QStringLiteral("Mileage"),         QStringLiteral("Notes"),
+        QStringLiteral("Priority"),        QStringLiteral("Private"),
+        QStringLiteral("Role"),            QStringLiteral("Schedule+ Priority"),
+        QStringLiteral("Sensitivity"),     QStringLiteral("Status"),
+    };
+
+    using AbstractImpExp::AbstractImpExp;
+
+    QString getFileExtension() const override { return QStringLiteral(".csv"); }
+    QString getDescription() const override;
+
+    int read(const QByteArray& bytes, RecordSink& sink, qint64 now) override;
+    QByteArray write(const std::vector<TodoRecord>& records, qint64 now) override;
+
+    // Turns the rows the reader reports into records: the first row is the header, whatever
+    // it holds; in each later row a value belongs to the name at its position in the header
+    // (the later column where a name occurs twice; values beyond the header are dropped).
+    class Callback : public CsvReaderCallback {
+    public:
+        Callback(RecordSink& sink, qint64 now);
+        ~Callback() override;
+
+        void startRecord() override;
+        void nextField(const QString& value) override;
+        int getRecordsRead() const { return _recordsRead; }
+        void endRecord() override;
+
+    private:
+        void processRecord();
+        // The row's value for a column name, none when the row has no such column.
+        std::optional<QString> value(const QString& name) const;
+
+        RecordSink& _sink;
+        // The current row's values by position; none while the header is read.
+        std::optional<std::vector<QString>> _record;
+        QStringList _outlookHeaderNames;
+        QHash<QString, qsizetype> _columns; // the position of each name (its last column)
+        int _colIndex = 0;
+        int _recordsRead = 0;
+        std::unique_ptr<LenientDateParser> _df;  // short date
+        std::unique_ptr<LenientDateParser> _dtf; // short date, a blank, short time
+    };
+};

@@ -1,0 +1,74 @@
+#pragma once
+// Lays the chosen to-do items out on printed pages: on every page a header with the printout
+// title, then the items one after another (the summary in its font, struck through when the
+// item is completed, then the body wrapped to the page width), and a footer with the page
+// number on the left and the time the printout was made on the right.
+//
+// Every layout pass runs through the whole document from page 1, so the number of pages never
+// depends on the page asked for. The print title, the fonts and the date are fixed when the
+// printable is made; whether the title is centred is read from the settings at every header.
+#include "PrintOp.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Nls;
+class Options;
+class QPainter;
+class QPrinter;
+class TextMeasurer;
+class TodoItem;
+
+class TodoPrintable {
+public:
+    enum class Result { PAGE_EXISTS, NO_SUCH_PAGE };
+
+    // printDate: ms since 1970, shown in every footer.
+    TodoPrintable(const QList<std::shared_ptr<TodoItem>>& items, const Options& options, const Nls& nls,
+                  qint64 printDate);
+
+    // Lays the document out and hands back the operations of the page with this 0-based
+    // index, when it exists.
+    Result print(const TextMeasurer& measurer, const PageFormat& format, int pageIndex,
+                 PrintPage* page = nullptr) const;
+    // Every page, in one pass.
+    std::vector<PrintPage> layoutPages(const TextMeasurer& measurer, const PageFormat& format) const;
+
+    // Prints on the printer: the pages of its page range (all when it has none), repeated for
+    // the copies a printer cannot make itself. Throws PrintFailure when the printer or its
+    // output file refuses.
+    void printTo(QPrinter& printer) const;
+    // Draws a page's operations; the painter's origin is the page's printable area.
+    static void paint(QPainter& painter, const PrintPage& page);
+    // The 0-based indexes of the pages to print, in order: the pages of the 1-based ranges
+    // that exist (every page when there are no ranges), each copies times, collated or not.
+    static std::vector<int> pageOrder(int pageCount, const std::vector<std::pair<int, int>>& ranges, int copies,
+                                      bool collate);
+
+    const QFont& headerFont() const { return _headerFont; }
+    const QFont& summaryFont() const { return _summaryFont; }
+    const QFont& textFont() const { return _textFont; }
+    const QFont& footerFont() const { return _footerFont; }
+
+private:
+    struct Entry {
+        QString summary;
+        QString text;
+        bool completed;
+    };
+    class Pass;
+
+    std::vector<Entry> _itemsToPrint;
+    std::optional<QString> _printTitle;
+    QFont _headerFont;
+    QFont _summaryFont;
+    QFont _textFont;
+    QFont _footerFont;
+    qint64 _printDate;
+    const Options& _options;
+    const Nls& _nls;
+};

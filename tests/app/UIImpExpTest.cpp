@@ -1,0 +1,73 @@
+// File > Import and File > Export in the started main window: imported items join the shown
+// list like added ones (widgets, status bar, alarm threads); the exported file holds the list.
+#include "jtrellin/JTrellin.h"
+#include "model/TodoItem.h"
+#include "model/TodoItemAlarmRunnable.h"
+
+#include "UITestFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+class UIImpExpTest : public UITestFixture {
+protected:
+    QAction* fileCommand(const QString& text) {
+        for (QAction* a : ui->menuBar()->actions()[0]->menu()->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    QStringList infoBoxes() const {
+        QStringList out;
+        for (const auto& b : prompts.shown)
+            if (b.kind == Prompts::Kind::Information)
+                out << b.title + "|" + b.text;
+        return out;
+    }
+};
+
+TEST_F(UIImpExpTest, ImportedItemsJoinTheListWithTheirAlarms) {
+    start();
+    QAction* import = fileCommand("&Import...");
+    ASSERT_NE(import, nullptr);
+    ASSERT_TRUE(import->isEnabled());
+    testsupport::writeFile(home.file("tasks.csv"),
+                           "Subject,Reminder On/Off,Reminder Date,Reminder Time,Status,Notes\n"
+                           "Dentist,True,1/2/2099,8:00 AM,,\"Bring the card\nand the form\"\n"
+                           "Old task,False,,,Complete,\n");
+    fileChooser.answers.push_back(FileChooser::Choice{home.file("tasks.csv"), 0});
+    import->trigger();
+
+    EXPECT_EQ(infoBoxes(), QStringList{"Import|Imported 2 record(s)."});
+    TodoModel* model = ui->getModel();
+    ASSERT_EQ(model->getSize(), 2);
+    EXPECT_EQ(ui->getStatusbarText()->text(), "Total: 2   Incomplete: 1  ");
+    const auto dentist = model->getItem(0);
+    EXPECT_EQ(dentist->getText(), "Bring the card\nand the form");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ui->getTrellin()->isAncestorOf(dentist->getPlinth()); }))
+        << "shown in the list";
+    const auto names = startedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Alarm Runnable: Dentist"), names.end());
+    EXPECT_TRUE(model->getItem(1)->isComplete());
+    EXPECT_TRUE(model->isModified()) << "autosave follows";
+}
+
+TEST_F(UIImpExpTest, ExportWritesTheShownList) {
+    start();
+    auto item = TodoItem::create(*ui, "Water the plants", "twice", 0, true);
+    ui->getModel()->add(item);
+    QAction* exportCommand = fileCommand("&Export...");
+    ASSERT_NE(exportCommand, nullptr);
+    fileChooser.answers.push_back(FileChooser::Choice{home.file("list"), 1});
+    exportCommand->trigger();
+    EXPECT_EQ(infoBoxes(), QStringList{"Export|Exported 1 record(s)."});
+    const QByteArray written = testsupport::readFile(home.file("list.ics"));
+    EXPECT_TRUE(written.contains("SUMMARY:Water the plants\r\n"));
+    EXPECT_TRUE(written.contains("\r\nCOMPLETED:"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Printing from the real program: File > Print opens the selection dialog with every item
+# ticked, Print... goes on to the platform's print dialog, which (with no printer installed)
+# prints to a PDF file; the file holds the header, the items in list order and the footer.
+source "$VESKAL_E2E_LIB"
+
+command -v pdftotext >/dev/null || fail "pdftotext is missing (poppler-utils)"
+if command -v lpstat >/dev/null && lpstat -e 2>/dev/null | grep -q .; then
+  echo "skipped: printers are installed, the print dialog would not default to a PDF file"
+  exit 77
+fi
+
+mkdir -p "$USER_DIR"
+item() { # completed summary text
+  printf '    <TodoItem serialization="custom">\n      <TodoItem>\n        <default>\n'
+  printf '          <__alarm>0</__alarm>\n          <__completed>%s</__completed>\n' "$1"
+  printf '          <__start>1733011200000</__start>\n          <__summary>%s</__summary>\n' "$2"
+  printf '          <__text>%s</__text>\n        </default>\n      </TodoItem>\n    </TodoItem>\n' "$3"
+}
+{
+  printf '<ModelStore>\n  <__items>\n'
+  item false "Buy milk" $'two litres\nskimmed'
+  item true "Call Bob" "about the car"
+  item false "Water plants" "balcony first"
+  printf '  </__items>\n</ModelStore>'
+} >"$USER_DIR/veskal-data.xml"
+PDF="$HOME/veskal.pdf"
+
+start_veskal
+pid=$LAST_PID
+wait_until 10 visible_window "$pid" "Veskal!" || fail "window not shown"
+win=$(visible_window "$pid" "Veskal!")
+
+# File > Print (Alt+F, P): the selection dialog.
+menu_command "$pid" "$win" alt+f p visible_window "$pid" "Print" || fail "File > Print showed no dialog"
+select=$(visible_window "$pid" "Print")
+# Enter means Print...; every item is ticked already.
+press Return "$select"
+print_dialog() { # a "Print" window other than the selection dialog
+  local id
+  id=$(visible_window "$pid" "Print") || return 1
+  [ "$id" != "$select" ] && echo "$id"
+}
+wait_until 10 print_dialog || fail "no print dialog after Print..."
+platform=$(print_dialog)
+press Return "$platform"
+wait_until 15 test -s "$PDF" || fail "nothing printed to $PDF"
+wait_until 5 no_visible_window "$pid" "Print" || fail "a print dialog stayed open"
+
+text=$(pdftotext -layout "$PDF" -)
+for expected in "Veskal!" "Buy milk" "two litres" "Call Bob" "about the car" "Water plants" "balcony" "Page 1"; do
+  grep -qF "$expected" <<<"$text" || fail "\"$expected\" is not in the printout: $text"
+done
+[ "$(grep -n "Buy milk" <<<"$text" | cut -d: -f1)" -lt "$(grep -n "Water plants" <<<"$text" | cut -d: -f1)" ] ||
+  fail "items out of order: $text"
+pdfinfo "$PDF" | grep -q "^Title: *Veskal!" || fail "document title: $(pdfinfo "$PDF")"
+[ -s "$USER_DIR/veskal-log.txt" ] && grep -q PrintFailure "$USER_DIR/veskal-log.txt" && fail "a print failure was logged"
+
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "did not end on SIGTERM"
+echo "ok"

@@ -1,0 +1,239 @@
+#include "impexp/ICalendarImpExp.h"
+#include "impexp/ImpExpFailures.h"
+#include "impexp/IcsTriggerFixup.h"
+
+#include "../model/FakeModelHost.h"
+#include "ImpExpTestSupport.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+using namespace impexptest;
+
+namespace {
+
+class ICalendarTest : public FormatFixture {
+protected:
+    std::vector<TodoRecord> read(const QByteArray& bytes) {
+        VectorSink sink;
+        const int count = ics.read(bytes, sink, NOW);
+        EXPECT_EQ(count, int(sink.records.size()));
+        return sink.records;
+    }
+    static QByteArray calendar(const QByteArray& components) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + components + "END:VCALENDAR\r\n";
+    }
+    static std::vector<TodoRecord> numbered(std::vector<TodoRecord> list) {
+        quint64 id = 1;
+        for (TodoRecord& r : list)
+            r.id = id++;
+        return list;
+    }
+
+    FakeModelHost host;
+    ICalendarImpExp ics{host};
+};
+
+TEST_F(ICalendarTest, WritesTheFixtureCalendar) {
+    EXPECT_EQ(ics.getFileExtension(), ".ics");
+    const QByteArray bytes = ics.write(numbered(fixtureList()), NOW);
+    const QByteArrayList expected = {
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Orbinet//Veskal 1.0//EN",
+        "VERSION:2.0",
+        "METHOD:PUBLISH",
+        "CALSCALE:GREGORIAN",
+        "BEGIN:VTODO",
+        "SUMMARY:Buy milk",
+        "DESCRIPTION:2 litres\\, semi-skimmed",
+        "UID:1@veskal.example.org",
+        "BEGIN:VALARM",
+        "TRIGGER;VALUE=DATE-TIME:20060614T071700Z",
+        "ACTION:DISPLAY",
+        "DURATION:PT1M",
+        "END:VALARM",
+        "END:VTODO",
+        "BEGIN:VTODO",
+        "SUMMARY:Call \"Bob\"\\, re: invoice\\; urgent",
+        "DESCRIPTION:Line 1\\nLine 2",
+        "UID:2@veskal.example.org",
+        "COMPLETED:20060620T080000Z",
+        "END:VTODO",
+        "BEGIN:VTODO",
+        QString::fromUtf8("SUMMARY:Café ☕ test").toUtf8(),
+        "DESCRIPTION:",
+        "UID:3@veskal.example.org",
+        "END:VTODO",
+        "END:VCALENDAR",
+    };
+    EXPECT_EQ(lines(bytes), expected);
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.endsWith("END:VCALENDAR\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "CR LF everywhere";
+}
+
+TEST_F(ICalendarTest, LongAndAwkwardTextsFoldAndReadBack) {
+    QString longText;
+    while (longText.size() < 200)
+        longText += QString::fromUtf8("Straße é ☕ ");
+    longText += "end"; // libical drops blanks at the end of a line
+    const std::vector<TodoRecord> list = {
+        {longText, longText, 0, false, 7},
+        // Lone CRs and CR LF become LF; other control characters are dropped.
+        {QString::fromUtf8("a\r\nb\rc\x01" "d\te\x7F"), QString(QChar(0)) + "x", 0, false, 8},
+    };
+    const QByteArray bytes = ics.write(list, NOW);
+    for (const QByteArray& physical : bytes.split('\n')) {
+        EXPECT_LE(physical.size(), 76) << physical.toStdString(); // 75 octets and the CR
+        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        strict.decode(physical);
+        EXPECT_FALSE(strict.hasError()) << "a fold split a character: " << physical.toHex().toStdString();
+    }
+    const std::vector<TodoRecord> back = read(bytes);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].summary, longText);
+    EXPECT_EQ(back[0].text, longText);
+    EXPECT_EQ(back[1].summary, "a\nb\ncd\te");
+    EXPECT_EQ(back[1].text, "x");
+}
+
+TEST_F(ICalendarTest, AnEmptyListIsNoCalendar) {
+    try {
+        ics.write({}, NOW);
+        FAIL() << "no failure";
+    } catch (const ValidationFailure& f) {
+        EXPECT_EQ(f.message(), "Calendar must contain at least one component");
+    }
+}
+
+TEST_F(ICalendarTest, ExportedListReadsBack) {
+    std::vector<TodoRecord> list = fixtureList();
+    list.push_back({"Past, with seconds", "", utc(1999, 12, 31, 23, 59, 59), true});
+    list.push_back({"Before 1970", "", -86'400'000 * 3 + 5000, false});
+    std::vector<TodoRecord> back = read(ics.write(numbered(list), NOW));
+    for (TodoRecord& r : back)
+        EXPECT_EQ(r.id, 0u);
+    EXPECT_EQ(back, list);
+}
+
+struct ComponentCase {
+    const char* name;
+    QByteArray component;
+    std::optional<TodoRecord> record; // none: the import fails here
+};
+
+TEST_F(ICalendarTest, ReadsComponents) {
+    const ComponentCase cases[] = {
+        {"own earlier export: bare UTC trigger",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\nTRIGGER:20240415T071500Z\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
+         "END:VTODO\r\n",
+         TodoRecord{"a", "", utc(2024, 4, 15, 7, 15), false}},
+        {"folded bare trigger with parameters, lower case",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\ntrigger;RELATED=START:2024041\r\n 5T071500Z\r\nEND:VALARM\r\n"
+         "END:VTODO\r\n",
+         TodoRecord{"a", "", utc(2024, 4, 15, 7, 15), false}},
+        {"local trigger",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:20240601T093000\r\nEND:VALARM\r\n"
+         "END:VTODO\r\n",
+         TodoRecord{"a", "", utc(2024, 6, 1, 7, 30), false}},
+        {"bare local trigger", "BEGIN:VEVENT\r\nSUMMARY:e\r\nBEGIN:VALARM\r\nTRIGGER:20240601T093015\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+         TodoRecord{"e", "", utc(2024, 6, 1, 7, 30, 15), false}},
+        {"local trigger in the DST gap",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:20240331T023000\r\nEND:VALARM\r\n"
+         "END:VTODO\r\n",
+         TodoRecord{"a", "", utc(2024, 3, 31, 1, 30), false}},
+        {"only the first alarm counts",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nEND:VALARM\r\nBEGIN:VALARM\r\n"
+         "TRIGGER:20240415T071500Z\r\nEND:VALARM\r\nEND:VTODO\r\n",
+         TodoRecord{"a", "", 0, false}},
+        {"a known client's placeholder alarm is an alarm like any other",
+         "BEGIN:VTODO\r\nSUMMARY:a\r\nBEGIN:VALARM\r\nACTION:NONE\r\nTRIGGER;VALUE=DATE-TIME:19760401T005545Z\r\n"
+         "END:VALARM\r\nEND:VTODO\r\n",
+         TodoRecord{"a", "", utc(1976, 4, 1, 0, 55, 45), false}},
+        {"no summary, no description", "BEGIN:VTODO\r\nUID:x\r\nEND:VTODO\r\n", TodoRecord{"?", "", 0, false}},
+        {"the first of two summaries", "BEGIN:VTODO\r\nSUMMARY:one\r\nSUMMARY;LANGUAGE=de:zwei\r\nEND:VTODO\r\n",
+         TodoRecord{"one", "", 0, false}},
+        {"escapes", "BEGIN:VTODO\r\nSUMMARY:a\\\\b\\, c\\; d \\N e\r\nDESCRIPTION:l1\\nl2\r\nEND:VTODO\r\n",
+         TodoRecord{"a\\b, c; d \n e", "l1\nl2", 0, false}},
+        {"COMPLETED whatever STATUS says", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:20240229T120000Z\r\nSTATUS:IN-PROCESS\r\nEND:VTODO\r\n",
+         TodoRecord{"c", "", 0, true}},
+        {"COMPLETED with a value that does not read", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:soon\r\nEND:VTODO\r\n",
+         TodoRecord{"c", "", 0, true}},
+        {"STATUS is not read", "BEGIN:VTODO\r\nSUMMARY:s\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n", TodoRecord{"s", "", 0, false}},
+        {"journal", "BEGIN:VJOURNAL\r\nSUMMARY:j\r\nDESCRIPTION:d\r\nEND:VJOURNAL\r\n", TodoRecord{"j", "d", 0, false}},
+        {"relative trigger",
+         "BEGIN:VEVENT\r\nSUMMARY:r\r\nDTSTART;TZID=Europe/Berlin:20240305T090000\r\nBEGIN:VALARM\r\nTRIGGER:-PT15M\r\n"
+         "END:VALARM\r\nEND:VEVENT\r\n",
+         std::nullopt},
+        {"date trigger", "BEGIN:VTODO\r\nSUMMARY:d\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE:20240305\r\nEND:VALARM\r\nEND:VTODO\r\n",
+         std::nullopt},
+        {"trigger that is no time", "BEGIN:VTODO\r\nSUMMARY:d\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:soon\r\nEND:VALARM\r\nEND:VTODO\r\n",
+         std::nullopt},
+    };
+    for (const ComponentCase& c : cases) {
+        // Each case after a good component: a failure keeps what came before it.
+        VectorSink sink;
+        const QByteArray file = calendar("BEGIN:VTODO\r\nSUMMARY:first\r\nEND:VTODO\r\n" + c.component);
+        if (c.record) {
+            EXPECT_EQ(ics.read(file, sink, NOW), 2) << c.name;
+            ASSERT_EQ(sink.records.size(), 2u) << c.name;
+            EXPECT_EQ(sink.records[1], *c.record) << c.name;
+        } else {
+            EXPECT_THROW(ics.read(file, sink, NOW), ParseFailure) << c.name;
+            EXPECT_EQ(sink.records.size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST_F(ICalendarTest, FilesOfOtherShapes) {
+    EXPECT_TRUE(read(calendar("")).empty());
+    // Every kind of component is an item; libical keeps time zones ahead of the rest.
+    EXPECT_EQ(read(calendar("BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\nBEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+                            "END:VTIMEZONE\r\n")),
+              (std::vector<TodoRecord>{{"?", "", 0, false}, {"a", "", 0, false}}));
+    // Two calendars in one file: both are read.
+    EXPECT_EQ(read(calendar("BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n") + calendar("BEGIN:VTODO\r\nSUMMARY:b\r\nEND:VTODO\r\n"))
+                  .size(),
+              2u);
+    // LF line ends, a byte-order mark, a fold inside a UTF-8 character, a byte that is not UTF-8.
+    const QByteArray odd = "\xEF\xBB\xBF" "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nSUMMARY:Stra\xC3\n \x9F" "e fegen \xE2\x80\r\n"
+                           "\t\x93 Gehweg\nDESCRIPTION:caf\xE9\nEND:VTODO\nEND:VCALENDAR\n";
+    const std::vector<TodoRecord> records = read(odd);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].summary, QString::fromUtf8("Straße fegen – Gehweg"));
+    EXPECT_EQ(records[0].text, QString::fromUtf8("caf\uFFFD"));
+}
+
+TEST_F(ICalendarTest, RejectsWhatIsNoCalendar) {
+    QByteArray random(4096, Qt::Uninitialized);
+    QRandomGenerator generator(12345);
+    for (char& b : random)
+        b = char(generator.bounded(256));
+    const QByteArray files[] = {
+        "",
+        "Just some text.\n",
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:cut off\r\n",
+        "BEGIN:VTODO\r\nSUMMARY:no calendar\r\nEND:VTODO\r\n",
+        calendar("BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n") + "BEGIN:VTODO\r\nSUMMARY:stray\r\nEND:VTODO\r\n",
+        random,
+    };
+    for (const QByteArray& file : files) {
+        VectorSink sink;
+        EXPECT_THROW(ics.read(file, sink, NOW), ParseFailure) << file.left(40).toStdString();
+        EXPECT_TRUE(sink.records.empty());
+    }
+}
+
+TEST(IcsTriggerFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
+    const QByteArray in = "TRIGGER:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER:-PT15M\r\n"
+                          "X-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\nTRIGGER:20240415T0715\r\n"
+                          "TRIG\r\n GER:20240415T071500\n";
+    const QByteArray out = "TRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\n"
+                           "TRIGGER:-PT15M\r\nX-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\n"
+                           "TRIGGER:20240415T0715\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500\n";
+    EXPECT_EQ(IcsTriggerFixup::apply(in).toStdString(), out.toStdString());
+}
+
+} // namespace

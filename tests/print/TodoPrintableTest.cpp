@@ -1,0 +1,320 @@
+#include "model/LightweightFont.h"
+#include "model/TodoItem.h"
+#include "model/widgets/AlarmTimeFormat.h"
+#include "print/PrintFailure.h"
+#include "print/TodoPrintable.h"
+#include "utils/core/Nls.h"
+
+#include "../model/FakeModelHost.h"
+#include "PrintTestSupport.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using printtest::LeadingMeasurer;
+using Role = PrintOp::Role;
+
+namespace {
+
+class TodoPrintableTest : public ::testing::Test {
+protected:
+    static constexpr qreal LEADING = 2;
+
+    std::shared_ptr<TodoItem> item(const QString& summary, const QString& text = QString(), bool completed = false) {
+        auto made = TodoItem::create(host, summary, text, 0, completed);
+        items.push_back(made);
+        return made;
+    }
+    TodoPrintable printable() { return TodoPrintable(items, host.options(), nls, FakeModelHost::START_TIME); }
+    PrintPage page(const TodoPrintable& p, int index) {
+        PrintPage ops;
+        EXPECT_EQ(p.print(measurer, format, index, &ops), TodoPrintable::Result::PAGE_EXISTS) << index;
+        return ops;
+    }
+    static std::vector<PrintOp> only(const PrintPage& ops, Role role) {
+        std::vector<PrintOp> out;
+        for (const PrintOp& op : ops) {
+            if (op.role == role)
+                out.push_back(op);
+        }
+        return out;
+    }
+    qreal height(const QFont& font) const { return measurer.heights(font).height(); }
+    // Where the first baseline after a header lies: the header line, then twice the font height.
+    qreal headerEnd(const TodoPrintable& p, const QFont& current) const {
+        const LaidLine header = measurer.layoutLine(nls.get("printout-title"), p.headerFont());
+        return header.ascent + header.descent + header.leading + 2 * height(current);
+    }
+
+    FakeModelHost host;
+    Nls nls = Nls::load("veskal");
+    LeadingMeasurer measurer{LEADING};
+    PageFormat format{36, 36, 300, 400, 1};
+    QList<std::shared_ptr<TodoItem>> items;
+};
+
+} // namespace
+
+TEST_F(TodoPrintableTest, OneShortItemOnOnePage) {
+    item("Buy milk", "two litres");
+    const TodoPrintable p = printable();
+    const PrintPage ops = page(p, 0);
+    ASSERT_EQ(ops.size(), 5u);
+    const qreal bodyHeight = height(p.textFont()); // L, leading included
+
+    EXPECT_EQ(ops[0].role, Role::Header);
+    EXPECT_EQ(ops[0].text, "Veskal!");
+    EXPECT_EQ(ops[0].at.x(), 0);
+    EXPECT_NEAR(ops[0].at.y(), measurer.layoutLine("Veskal!", p.headerFont()).ascent, 1e-3);
+
+    // The summary sits at the header's end (the body font's height counts there), cut to a
+    // whole number; the body follows half a line and an ascent lower.
+    const float summaryOffset = float(headerEnd(p, p.textFont()));
+    EXPECT_EQ(ops[1].role, Role::Summary);
+    EXPECT_EQ(ops[1].text, "Buy milk");
+    EXPECT_EQ(ops[1].font, p.summaryFont());
+    EXPECT_EQ(ops[1].at, QPointF(0, int(summaryOffset)));
+    EXPECT_EQ(ops[2].role, Role::Body);
+    EXPECT_EQ(ops[2].text, "two litres");
+    EXPECT_EQ(ops[2].font, p.textFont());
+    EXPECT_NEAR(ops[2].at.y(), summaryOffset + 0.5 * bodyHeight + measurer.heights(p.textFont()).ascent, 1e-3);
+
+    // Footer: the summary font is the current one by now.
+    const qreal footerBaseline = format.imageableHeight - 0.1 * height(p.summaryFont());
+    EXPECT_EQ(ops[3].role, Role::PageNumber);
+    EXPECT_EQ(ops[3].text, "Page 1");
+    EXPECT_EQ(ops[3].at, QPointF(0, footerBaseline));
+    EXPECT_EQ(ops[4].role, Role::Date);
+    EXPECT_EQ(ops[4].text, AlarmTimeFormat::format(FakeModelHost::START_TIME));
+    EXPECT_EQ(ops[4].text, "Dec 1, 2024 12:00 AM");
+    EXPECT_NEAR(ops[4].at.x(), format.imageableWidth - 1.1 * measurer.advance(p.footerFont(), ops[4].text), 1e-3);
+    EXPECT_EQ(ops[4].at.y(), footerBaseline);
+
+    PrintPage second{ops[0]};
+    EXPECT_EQ(p.print(measurer, format, 1, &second), TodoPrintable::Result::NO_SUCH_PAGE);
+    EXPECT_TRUE(second.empty());
+}
+
+TEST_F(TodoPrintableTest, FontsComeFromTheSettingsOrTheDefaults) {
+    const TodoPrintable defaults = printable();
+    EXPECT_EQ(defaults.headerFont(), LightweightFont::makeFont("sansserif", 0, 8));
+    EXPECT_EQ(defaults.summaryFont(), LightweightFont::makeFont("sansserif", 1, 14));
+    EXPECT_EQ(defaults.textFont(), LightweightFont::makeFont("sansserif", 0, 10));
+    EXPECT_EQ(defaults.footerFont(), LightweightFont::makeFont("sansserif", 0, 8));
+    host.options().setPrintHeaderFont(LightweightFont(QString("Serif"), 11, 2));
+    host.options().setPrintSummaryFont(LightweightFont(QString("Monospaced"), 9, 0));
+    host.options().setPrintTextFont(LightweightFont(QString("DejaVu Serif"), 12, 1));
+    const TodoPrintable set = printable();
+    EXPECT_EQ(set.headerFont(), LightweightFont(QString("Serif"), 11, 2).getFont());
+    EXPECT_EQ(set.summaryFont(), LightweightFont(QString("Monospaced"), 9, 0).getFont());
+    EXPECT_EQ(set.textFont(), LightweightFont(QString("DejaVu Serif"), 12, 1).getFont());
+    EXPECT_EQ(set.footerFont(), defaults.footerFont());
+}
+
+TEST_F(TodoPrintableTest, HeaderTitleIsFixedAndItsCentringReadAtEveryHeader) {
+    item("a");
+    struct Case {
+        std::optional<QString> title;
+        QString header;
+    };
+    for (const Case& c : {Case{std::nullopt, "Veskal!"}, {QString(""), "Veskal!"}, {QString("My list"), "Veskal! - My list"}}) {
+        host.options().setPrintTitle(c.title);
+        EXPECT_EQ(only(page(printable(), 0), Role::Header).at(0).text, c.header);
+    }
+
+    host.options().setPrintTitle(QString("My list"));
+    const TodoPrintable p = printable();
+    host.options().setPrintTitle(QString("Another")); // too late: fixed when the printout was made
+    const PrintPage left = page(p, 0);
+    host.options().setCenterPrintTitle(true);
+    const PrintPage centred = page(p, 0);
+    const PrintOp header = only(centred, Role::Header).at(0);
+    EXPECT_EQ(header.text, "Veskal! - My list");
+    const qreal width = measurer.layoutLine(header.text, p.headerFont()).advance;
+    EXPECT_NEAR(header.at.x(), format.imageableWidth / 2 - width / 2, 0.5);
+    EXPECT_GT(header.at.x(), 0);
+    // Nothing else moves.
+    ASSERT_EQ(left.size(), centred.size());
+    EXPECT_EQ(left[0].at.y(), centred[0].at.y());
+    for (std::size_t i = 1; i < left.size(); ++i)
+        EXPECT_EQ(left[i].at, centred[i].at) << i;
+}
+
+TEST_F(TodoPrintableTest, CompletedSummariesAreStruckThroughAndNothingElseIs) {
+    item("open", "body");
+    item("done", "body too", true);
+    const TodoPrintable p = printable();
+    const PrintPage ops = page(p, 0);
+    const std::vector<PrintOp> lines = only(ops, Role::Strike);
+    ASSERT_EQ(lines.size(), 1u);
+    const PrintOp done = only(ops, Role::Summary).at(1);
+    ASSERT_EQ(done.text, "done");
+    const PrintOp& line = lines[0];
+    const qreal ascent = measurer.heights(p.summaryFont()).ascent;
+    EXPECT_EQ(line.at.y(), line.to.y());
+    EXPECT_GT(line.at.y(), done.at.y() - ascent);
+    EXPECT_LT(line.at.y(), done.at.y());
+    EXPECT_EQ(line.at.y(), done.at.y() + int(-ascent + 0.55 * height(p.summaryFont())));
+    EXPECT_EQ(line.at.x(), 0);
+    EXPECT_EQ(line.to.x(), int(measurer.advance(p.summaryFont(), "done")));
+    EXPECT_EQ(line.lineWidth, format.unitsPerPoint);
+}
+
+TEST_F(TodoPrintableTest, EmptyParagraphsAreDroppedAndEmptyBodiesTakeOneAndAHalfLines) {
+    item("x", "a\n\nb");
+    const PrintPage doubled = page(printable(), 0);
+    items.clear();
+    item("x", "a\nb");
+    const PrintPage single = page(printable(), 0);
+    ASSERT_EQ(doubled.size(), single.size());
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        EXPECT_EQ(doubled[i].text, single[i].text) << i;
+        EXPECT_EQ(doubled[i].at, single[i].at) << i;
+    }
+    const std::vector<PrintOp> body = only(single, Role::Body);
+    ASSERT_EQ(body.size(), 2u);
+    const TodoPrintable p = printable();
+    const FontHeights text = measurer.heights(p.textFont());
+    // Paragraphs are half a line apart, no blank line.
+    EXPECT_NEAR(body[1].at.y() - body[0].at.y(), text.descent + text.leading + 0.5 * text.height() + text.ascent, 1e-3);
+
+    items.clear();
+    item("first");
+    item("second");
+    const std::vector<PrintOp> summaries = only(page(printable(), 0), Role::Summary);
+    const float offset = float(headerEnd(p, p.textFont()));
+    EXPECT_EQ(summaries.at(0).at.y(), int(offset));
+    EXPECT_EQ(summaries.at(1).at.y(), int(offset + float(0.5 * text.height()) + float(text.height())));
+}
+
+TEST_F(TodoPrintableTest, LongWordsAreBrokenInsideAndNothingIsLost) {
+    const QString word(200, u'w');
+    const TodoPrintable p = printable();
+    const std::vector<LaidLine> lines = measurer.breakLines(word, p.textFont(), format.imageableWidth);
+    ASSERT_GT(lines.size(), 1u);
+    QString joined;
+    for (const LaidLine& line : lines) {
+        EXPECT_LE(line.advance, format.imageableWidth);
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, word);
+
+    item("long", "short words first " + word);
+    QString printed;
+    for (const PrintOp& op : only(page(printable(), 0), Role::Body)) {
+        EXPECT_EQ(op.at.x(), 0);
+        printed += op.text;
+    }
+    EXPECT_EQ(printed, "short words first" + word) << "the blank ends the first line";
+}
+
+TEST_F(TodoPrintableTest, RightToLeftParagraphsAlignWithTheRightEdge) {
+    const QString hebrew = QString::fromUtf8("שלום עולם");
+    item("rtl", hebrew);
+    const TodoPrintable p = printable();
+    const PrintOp line = only(page(p, 0), Role::Body).at(0);
+    EXPECT_EQ(line.text, hebrew);
+    EXPECT_NEAR(line.at.x() + measurer.advance(p.textFont(), hebrew), format.imageableWidth, 0.5);
+}
+
+TEST_F(TodoPrintableTest, PagesBreakWithAHeaderAndFooterOnEach) {
+    for (int i = 0; i < 30; ++i)
+        item(QString("item %1").arg(i), "line one\nline two\nline three", i % 7 == 3);
+    const TodoPrintable p = printable();
+    const std::vector<PrintPage> pages = p.layoutPages(measurer, format);
+    ASSERT_GE(pages.size(), 3u);
+    QStringList summaries;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(only(pages[k], Role::Header).size(), 1u);
+        const std::vector<PrintOp> numbers = only(pages[k], Role::PageNumber);
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0].text, QString("Page %1").arg(k + 1));
+        ASSERT_EQ(only(pages[k], Role::Date).size(), 1u);
+        EXPECT_EQ(only(pages[k], Role::Date)[0].text, "Dec 1, 2024 12:00 AM") << "the time the printout was made";
+        for (const PrintOp& op : only(pages[k], Role::Summary))
+            summaries << op.text;
+        for (const PrintOp& op : pages[k]) {
+            if (op.role == Role::Summary || op.role == Role::Body) {
+                EXPECT_LT(op.at.y(), format.imageableHeight - height(p.summaryFont()) * 1.5) << op.text.toStdString();
+            }
+        }
+        // Asking for one page lays out the same document.
+        EXPECT_EQ(page(p, int(k)).size(), pages[k].size());
+    }
+    QStringList expected;
+    for (int i = 0; i < 30; ++i)
+        expected << QString("item %1").arg(i);
+    EXPECT_EQ(summaries, expected);
+    EXPECT_EQ(p.print(measurer, format, int(pages.size()), nullptr), TodoPrintable::Result::NO_SUCH_PAGE);
+}
+
+TEST_F(TodoPrintableTest, TheLineThatFillsThePageStartsTheNextOne) {
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QString("line %1").arg(i);
+    item("long", lines.join('\n'));
+    const TodoPrintable p = printable();
+    const std::vector<PrintPage> pages = p.layoutPages(measurer, format);
+    ASSERT_GE(pages.size(), 2u);
+    const qreal limit = format.imageableHeight - 2 * height(p.summaryFont());
+    const std::vector<PrintOp> first = only(pages[0], Role::Body);
+    const std::vector<PrintOp> second = only(pages[1], Role::Body);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_LT(first.back().at.y(), limit);
+    // The next line would have reached the limit: it is drawn at the new header's end, its
+    // ascent not added again.
+    EXPECT_EQ(second.front().text, QString("line %1").arg(first.size()));
+    EXPECT_NEAR(second.front().at.y(), headerEnd(p, p.summaryFont()), 1e-3);
+    EXPECT_EQ(only(pages[1], Role::Summary).size(), 0u);
+}
+
+TEST(TodoPrintablePages, RangesClampedCopiesRepeated) {
+    using Ranges = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        Ranges ranges;
+        int copies;
+        bool collate;
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{"all", {}, 1, false, {0, 1, 2}},
+                          {"page 2", {{2, 2}}, 1, false, {1}},
+                          {"beyond the end", {{2, 9}}, 1, false, {1, 2}},
+                          {"nothing there", {{5, 6}}, 1, false, {}},
+                          {"two ranges", {{1, 1}, {3, 3}}, 1, false, {0, 2}},
+                          {"collated copies", {}, 2, true, {0, 1, 2, 0, 1, 2}},
+                          {"uncollated copies", {{2, 3}}, 2, false, {1, 1, 2, 2}}}) {
+        EXPECT_EQ(TodoPrintable::pageOrder(3, c.ranges, c.copies, c.collate), c.expected) << c.name;
+    }
+}
+
+namespace {
+class RefusingPrinter : public QPrinter {
+public:
+    bool newPage() override { return false; }
+};
+} // namespace
+
+TEST_F(TodoPrintableTest, PrinterRefusalsAreFailures) {
+    for (int i = 0; i < 80; ++i)
+        item(QString("item %1").arg(i), "a\nb");
+    QTemporaryDir dir;
+    {
+        QPrinter unwritable;
+        unwritable.setOutputFormat(QPrinter::PdfFormat);
+        unwritable.setOutputFileName(dir.filePath("missing/out.pdf"));
+        EXPECT_THROW(printable().printTo(unwritable), PrintFailure);
+    }
+    RefusingPrinter refusing;
+    refusing.setOutputFormat(QPrinter::PdfFormat);
+    refusing.setOutputFileName(dir.filePath("out.pdf"));
+    try {
+        printable().printTo(refusing);
+        FAIL() << "a refused page must fail";
+    } catch (const PrintFailure& failure) {
+        EXPECT_TRUE(failure.message()->contains("new page")) << failure.what();
+    }
+}
