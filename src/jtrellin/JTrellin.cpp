@@ -224,26 +224,17 @@ void JTrellin::validate() {
     const QSize size = _layout->preferredLayoutSize(this);
     if (this->size() != size)
         resize(size);
-    _layout->layoutContainer(this);
-    arrangeFocusChain();
+    std::vector<TrellinItemComponent*> order;
+    _layout->layoutContainer(this, &order);
+    arrangeFocusChain(order);
 }
 
-void JTrellin::arrangeFocusChain() {
-    const int count = _model->getTrellinItemCount();
-    bool same = !_focusChainDirty && _focusOrder.size() == std::size_t(count);
-    std::vector<QWidget*> order;
-    order.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        TrellinItemComponent* c = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
-        if (!c)
-            continue;
-        if (same && (order.size() >= _focusOrder.size() || _focusOrder[order.size()] != c))
-            same = false;
-        order.push_back(c);
-    }
-    if (same && order.size() == _focusOrder.size())
+void JTrellin::arrangeFocusChain(const std::vector<TrellinItemComponent*>& order) {
+    if (!_focusChainDirty && order.size() == _focusOrder.size()
+        && std::equal(order.begin(), order.end(), _focusOrder.begin(),
+                      [](const TrellinItemComponent* c, const QPointer<QWidget>& chained) { return c == chained; }))
         return;
-    FocusChain::arrangeBehind(this, order);
+    FocusChain::arrangeBehind(this, std::vector<QWidget*>(order.begin(), order.end()));
     _focusOrder.assign(order.begin(), order.end());
     _focusChainDirty = false;
 }

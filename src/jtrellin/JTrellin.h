@@ -135,7 +135,7 @@ private:
     TrellinItemComponent* componentOf(TrellinItem* item);
     // Tab follows the list's order: the items' widgets are chained in model order behind the
     // list whenever that order or an item's widgets changed.
-    void arrangeFocusChain();
+    void arrangeFocusChain(const std::vector<TrellinItemComponent*>& order);
     // The view moved or grew while a fold runs: the components that come into view are drawn
     // from images too.
     void extendFoldSnapshots();

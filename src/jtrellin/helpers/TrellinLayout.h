@@ -1,9 +1,11 @@
 #pragma once
 // Stacks the list's item components in model order, without gaps, at the viewport's width.
 #include <QSize>
+#include <vector>
 
 class ComponentModelMappings;
 class JTrellin;
+class TrellinItemComponent;
 class TrellinModel;
 
 class TrellinLayout {
@@ -15,7 +17,8 @@ public:
     QSize preferredLayoutSize(JTrellin* trellin) const;
     QSize minimumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
     QSize maximumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
-    void layoutContainer(JTrellin* trellin) const;
+    // Places the components; order (when given) receives them in model order.
+    void layoutContainer(JTrellin* trellin, std::vector<TrellinItemComponent*>* order = nullptr) const;
 
 private:
     ComponentModelMappings* _mappings;
