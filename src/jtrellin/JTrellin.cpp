@@ -22,6 +22,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// The part of image inside rect, as an image of its own that shares image's pixels: one
+// rendering gives the images of many components without copying them out.
+QImage sharedPart(const QImage& image, const QRect& rect) {
+    const QRect r = rect & image.rect();
+    if (r.isEmpty())
+        return QImage();
+    auto* keep = new QImage(image);
+    const uchar* bits = keep->constBits() + qsizetype(r.y()) * keep->bytesPerLine() + qsizetype(r.x()) * 4;
+    return QImage(bits, r.width(), r.height(), keep->bytesPerLine(), keep->format(),
+                  [](void* held) { delete static_cast<QImage*>(held); }, keep);
+}
+
+} // namespace
+
 JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
     : QWidget(parent), _animationStep(TrellinConstants::DEFAULT_ANIMATION_STEP),
       _animationRate(TrellinConstants::DEFAULT_ANIMATION_RATE), _trellinDragArrangeEnabled(true) {
@@ -315,7 +331,8 @@ void JTrellin::takeSnapshots(const std::vector<TrellinItemComponent*>& component
         }
         const QImage image = liveImage(area);
         for (auto it = first; it != last; ++it)
-            (*it)->enableBackgroundSnapshot(image.copy((*it)->snapshotRect().translated((*it)->pos() - area.topLeft())));
+            (*it)->enableBackgroundSnapshot(
+                sharedPart(image, (*it)->snapshotRect().translated((*it)->pos() - area.topLeft())));
         first = last;
     }
 }
@@ -323,10 +340,10 @@ void JTrellin::takeSnapshots(const std::vector<TrellinItemComponent*>& component
 QImage JTrellin::liveImage(const QRect& area) {
     if (area.isEmpty())
         return QImage();
+    // No fill: the list paints its background over all of it.
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
     _paintingLive = true;
     try {
         render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);

@@ -533,3 +533,24 @@ TEST_F(FoldTest, AFoldOfAHiddenListTakesNoImages) {
     h.settle();
     EXPECT_EQ(h.component(2)->y(), 160);
 }
+
+// An alarm firing further down: the fold begins below the view, which nothing of it reaches
+// until the item is scrolled into view.
+TEST_F(LongListFoldTest, AFoldBelowTheViewLeavesTheViewAloneUntilItComesIntoIt) {
+    TrellinItemComponent* c = start(30, true);
+    for (int i = 0; i < COUNT; ++i)
+        EXPECT_EQ(h.component(i)->requiresSnapshotDraw(), i == 30) << i;
+    tick(c);
+    h.bar()->setValue(800); // items 26 to 35 in view
+    QCoreApplication::processEvents();
+    expectStack(30, 5);
+    for (int n = 2; n <= 20; ++n) {
+        tick(c);
+        expectStack(30, 5 * n);
+    }
+    finish(c);
+    h.settle();
+    EXPECT_TRUE(h.list->isExpanded(30));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(visibility.touched.contains(h.component(i))) << i;
+}

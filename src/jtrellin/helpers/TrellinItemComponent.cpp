@@ -258,8 +258,12 @@ void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step,
             // height); should the view move during the fold, the list takes images of what
             // comes into it.
             const QRect view = list->visibleRect();
-            const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
-            components = list->componentsBetween(view.top(), view.bottom() + below);
+            // A fold that begins below the view moves nothing in it (an alarm firing further
+            // down, say, before its item is scrolled into view).
+            if (y() <= view.bottom()) {
+                const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
+                components = list->componentsBetween(view.top(), view.bottom() + below);
+            }
             if (std::find(components.begin(), components.end(), this) == components.end())
                 components.push_back(this);
             list->takeSnapshots(components);
