@@ -237,21 +237,22 @@ void JTrellin::revalidate() {
 }
 
 void JTrellin::validate() {
-    const QSize size = _layout->preferredLayoutSize(this);
+    std::vector<TrellinItemComponent*> order;
+    const QSize size = _layout->layOut(this, &order);
     if (this->size() != size)
         resize(size);
-    std::vector<TrellinItemComponent*> order;
-    _layout->layoutContainer(this, &order);
     arrangeFocusChain(order);
 }
 
 void JTrellin::arrangeFocusChain(const std::vector<TrellinItemComponent*>& order) {
-    if (!_focusChainDirty && order.size() == _focusOrder.size()
-        && std::equal(order.begin(), order.end(), _focusOrder.begin(),
-                      [](const TrellinItemComponent* c, const QPointer<QWidget>& chained) { return c == chained; }))
+    const bool same = order.size() == _stackOrder.size()
+        && std::equal(order.begin(), order.end(), _stackOrder.begin(),
+                      [](const TrellinItemComponent* c, const QPointer<TrellinItemComponent>& laid) { return c == laid; });
+    if (!same)
+        _stackOrder.assign(order.begin(), order.end());
+    if (same && !_focusChainDirty)
         return;
     FocusChain::arrangeBehind(this, std::vector<QWidget*>(order.begin(), order.end()));
-    _focusOrder.assign(order.begin(), order.end());
     _focusChainDirty = false;
 }
 
@@ -471,17 +472,26 @@ void JTrellin::paintEvent(QPaintEvent* e) {
     }
     if (snapshots) {
         // Only the components in view have images; the others take their laid-out height, so
-        // the images land where the whole stack would put them.
+        // the images land where the whole stack would put them. The stack as last laid out
+        // serves while no model change waits for its layout (it spares asking the model for
+        // every item at every frame).
         int y = 0;
-        const int count = _model->getTrellinItemCount();
-        for (int i = 0; i < count && y < e->rect().bottom() + 1; ++i) {
-            TrellinItemComponent* component = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
+        const int bottom = e->rect().bottom();
+        const auto draw = [&g, &y](TrellinItemComponent* component) {
             if (!component)
-                continue;
+                return;
             if (component->requiresSnapshotDraw())
                 y = component->drawBackgroundSnapshot(g, y);
             else
                 y += component->height();
+        };
+        const int count = _model->getTrellinItemCount();
+        if (!_layoutPending && _stackOrder.size() == std::size_t(count)) {
+            for (std::size_t i = 0; i < _stackOrder.size() && y <= bottom; ++i)
+                draw(_stackOrder[i]);
+        } else {
+            for (int i = 0; i < count && y <= bottom; ++i)
+                draw(_mappings->findTrellinItemComponent(_model->getTrellinItem(i)));
         }
     }
     _trellinDndListener->paintDragOverlay(g);

@@ -157,7 +157,8 @@ private:
     QPointer<QWidget> _viewport;
     QMetaObject::Connection _pageStepConnection;
     QMetaObject::Connection _scrollConnection;
-    std::vector<QPointer<QWidget>> _focusOrder;
+    // The components in model order, as last laid out.
+    std::vector<QPointer<TrellinItemComponent>> _stackOrder;
     bool _focusChainDirty = false;
     bool _paintingLive = false;
 };

@@ -17,8 +17,10 @@ public:
     QSize preferredLayoutSize(JTrellin* trellin) const;
     QSize minimumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
     QSize maximumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
-    // Places the components; order (when given) receives them in model order.
-    void layoutContainer(JTrellin* trellin, std::vector<TrellinItemComponent*>* order = nullptr) const;
+    void layoutContainer(JTrellin* trellin) const { layOut(trellin, nullptr); }
+    // Places the components and returns the list's preferred size, in one pass over the
+    // model; order (when given) receives the components in model order.
+    QSize layOut(JTrellin* trellin, std::vector<TrellinItemComponent*>* order) const;
 
 private:
     ComponentModelMappings* _mappings;

@@ -2,9 +2,9 @@
 // The title bar of a to-do item: a button that looks like a push button and draws its HTML
 // title itself (a QPushButton would show the markup literally), with the two clock icons at
 // its trailing end.
-// Every title is laid out in one text document shared on the GUI thread, filled with the
-// title when it is measured or painted: a document of its own would cost each title that was
-// ever shown some ten kilobytes. (Not a QPushButton: each of those asks its parent to lay out
+// Titles are laid out in text documents kept only for the titles painted last (see
+// TitleDocuments): a document of its own would cost each title that was ever shown some ten
+// kilobytes. (Not a QPushButton: each of those asks its parent to lay out
 // again when first polished, and thousands of such requests queue up quadratically at
 // start-up.)
 #include <QPointer>
@@ -24,7 +24,7 @@ public:
     void setHtml(const QString& html);
     const QString& html() const { return _html; }
     // The document that is drawn: the title with <strike> given as <s>, which Qt's rich text
-    // knows. Shared by all titles: valid until the next title is laid out.
+    // knows. Kept for the titles painted last only: valid until many other titles were laid out.
     QTextDocument* document() const;
     // Qt's form of one of the item's HTML texts.
     static QString displayForm(const QString& html);
