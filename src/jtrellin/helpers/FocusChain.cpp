@@ -29,6 +29,21 @@ void arrangeBehind(QWidget* anchor, const std::vector<QWidget*>& subtrees) {
         w = w->nextInFocusChain();
     } while (w && w != window);
 
+    // Nothing to do when the chain already runs so behind the anchor (the components made in
+    // model order at start-up, say).
+    bool ordered = true;
+    QWidget* next = anchor->nextInFocusChain();
+    for (std::size_t i = 0; i < subtrees.size() && ordered; ++i) {
+        ordered = next == subtrees[i];
+        next = next ? next->nextInFocusChain() : nullptr;
+        for (std::size_t k = 0; k < members[i].size() && ordered; ++k) {
+            ordered = next == members[i][k];
+            next = next ? next->nextInFocusChain() : nullptr;
+        }
+    }
+    if (ordered)
+        return;
+
     // setTabOrder takes only widgets that can have the focus: the others can for a moment.
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
     const auto movable = [&policies](QWidget* x) {
