@@ -10,6 +10,7 @@
 #include "utils/core/Nls.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPrinter>
 
 namespace {
@@ -175,7 +176,7 @@ std::vector<PrintPage> TodoPrintable::layoutPages(const TextMeasurer& measurer, 
 }
 
 std::vector<int> TodoPrintable::pageOrder(int pageCount, const std::vector<std::pair<int, int>>& ranges, int copies,
-                                          bool collate) {
+                                          bool collate, bool reverse) {
     std::vector<int> chosen;
     if (ranges.empty()) {
         for (int i = 0; i < pageCount; ++i)
@@ -186,6 +187,8 @@ std::vector<int> TodoPrintable::pageOrder(int pageCount, const std::vector<std::
                 chosen.push_back(number - 1);
         }
     }
+    if (reverse)
+        std::reverse(chosen.begin(), chosen.end());
     std::vector<int> order;
     copies = std::max(copies, 1);
     if (collate) {
@@ -196,6 +199,18 @@ std::vector<int> TodoPrintable::pageOrder(int pageCount, const std::vector<std::
             order.insert(order.end(), std::size_t(copies), index);
     }
     return order;
+}
+
+std::vector<int> TodoPrintable::pageOrder(int pageCount, const QPrinter& printer) {
+    std::vector<std::pair<int, int>> ranges;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            ranges.emplace_back(range.from, range.to);
+    }
+    // A printer that makes copies itself is asked to; for the others (PDF) the pages repeat.
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    return pageOrder(pageCount, ranges, copies, printer.collateCopies(),
+                     printer.pageOrder() == QPrinter::LastPageFirst);
 }
 
 void TodoPrintable::paint(QPainter& painter, const PrintPage& page) {
@@ -221,14 +236,7 @@ void TodoPrintable::printTo(QPrinter& printer) const {
     const PageFormat format{0, 0, qreal(area.width()), qreal(area.height()), printer.resolution() / 72.0};
     const std::vector<PrintPage> pages = layoutPages(measurer, format);
 
-    std::vector<std::pair<int, int>> ranges;
-    if (printer.printRange() == QPrinter::PageRange) {
-        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
-            ranges.emplace_back(range.from, range.to);
-    }
-    // A printer that makes copies itself is asked to; for the others (PDF) the pages repeat.
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    const std::vector<int> order = pageOrder(int(pages.size()), ranges, copies, printer.collateCopies());
+    const std::vector<int> order = pageOrder(int(pages.size()), printer);
     if (order.empty())
         return;
 

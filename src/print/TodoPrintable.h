@@ -45,9 +45,13 @@ public:
     // Draws a page's operations; the painter's origin is the page's printable area.
     static void paint(QPainter& painter, const PrintPage& page);
     // The 0-based indexes of the pages to print, in order: the pages of the 1-based ranges
-    // that exist (every page when there are no ranges), each copies times, collated or not.
+    // that exist (every page when there are no ranges), last page first when reversed, each
+    // copies times, collated or not.
     static std::vector<int> pageOrder(int pageCount, const std::vector<std::pair<int, int>>& ranges, int copies,
-                                      bool collate);
+                                      bool collate, bool reverse);
+    // The same for what the user chose in the printer's dialog. Qt leaves the page range, the
+    // page order and (where the printer cannot make them) the copies to the program.
+    static std::vector<int> pageOrder(int pageCount, const QPrinter& printer);
 
     const QFont& headerFont() const { return _headerFont; }
     const QFont& summaryFont() const { return _summaryFont; }

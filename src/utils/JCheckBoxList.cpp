@@ -3,6 +3,7 @@
 #include "CheckBoxSelectionModel.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,6 +80,13 @@ void JCheckBoxList::init() {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new CheckListCellRenderer(itemDelegate(), *_selectionModel, this));
     connect(_selectionModel, &CheckBoxSelectionModel::valueChanged, this, &JCheckBoxList::repaintRows);
+}
+
+void JCheckBoxList::focusInEvent(QFocusEvent* event) {
+    // Qt puts the focus mark on a row without selecting it; a click selects its row itself.
+    QListView::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && !selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::Select);
 }
 
 void JCheckBoxList::keyPressEvent(QKeyEvent* event) {

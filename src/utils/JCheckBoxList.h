@@ -7,6 +7,10 @@
 // Space toggles the tick of the lowest selected row. A mouse release (any button) toggles the
 // tick of the row under the pointer (below the last row: the last row) when it lies within
 // hotspot() pixels of the row's left edge.
+//
+// The selection itself is never drawn, so the focus mark is all the user sees of it: a list
+// that takes the keyboard focus with nothing selected selects the row carrying the mark,
+// and Space then ticks the row the user is looking at.
 #include <QListView>
 #include <QStringList>
 
@@ -28,6 +32,7 @@ public:
     int hotspot() const { return _hotspot; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

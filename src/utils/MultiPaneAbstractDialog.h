@@ -1,6 +1,8 @@
 #pragma once
 // A dialog whose content is a set of pages on tabs along the top. The concrete dialog names
-// its pages; they are added, in index order, when the dialog is first shown.
+// its pages; they are added, in index order, when the dialog is first shown. Ctrl+Tab and
+// Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the previous one,
+// wherever the focus is in the dialog (a drop-down list would otherwise swallow Ctrl+Tab).
 #include "AbstractOrbinetDialog.h"
 
 #include <optional>
@@ -28,6 +30,9 @@ protected:
     QTabWidget* _tabbedPane;
 
 private:
+    // Selects the page step places on, wrapping around at either end.
+    void stepPage(int step);
+
     bool _pagesAdded = false;
     std::optional<int> _pendingPage;
 };

@@ -23,13 +23,17 @@ wait_until 5 no_visible_window "$pid" "Options" || fail "Escape left the options
 cmp -s "$SETTINGS" "$E2E_DIR/start.xml" || fail "Escape wrote the settings"
 [ ! -e "$BACKUP" ] || fail "Escape rotated the settings backup"
 
-# Options again: Tab from the tabs to the snooze list, Down (15m to 30m), Enter for OK.
+# Options again, keyboard only: Tab from the tabs to the snooze list, Down (15m to 30m);
+# Ctrl+Tab twice from that list to the Data page (its Browse button takes the focus), Tab
+# twice to "Confirm deletions", Space clears it; Enter for OK.
 menu_command "$pid" "$win" alt+f o visible_window "$pid" "Options" || fail "File > Options showed no dialog"
 dialog=$(visible_window "$pid" "Options")
 press Tab "$dialog"
-xdotool key Down Return
+xdotool key Down ctrl+Tab ctrl+Tab Tab Tab space Return
 wait_until 5 no_visible_window "$pid" "Options" || fail "Enter left the options dialog open"
 grep -q '<__snoozeDelay>1800</__snoozeDelay>' "$SETTINGS" || fail "the new snooze delay was not saved: $(cat "$SETTINGS")"
+grep -q '<__ignoreDeleteConfirm>true</__ignoreDeleteConfirm>' "$SETTINGS" ||
+  fail "the Data page's check box was not reached or not saved: $(cat "$SETTINGS")"
 cmp -s "$BACKUP" "$E2E_DIR/start.xml" || fail "OK did not write the settings exactly once"
 
 # About, its memory report, then OK.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Printing from the real program: File > Print opens the selection dialog with every item
-# ticked, Print... goes on to the platform's print dialog, which (with no printer installed)
-# prints to a PDF file; the file holds the header, the items in list order and the footer.
+# ticked and the keyboard in the list, Space unticks the first row, Print... goes on to the
+# platform's print dialog, which (with no printer installed) prints to a PDF file; the file
+# holds the header, the chosen items in list order, a page break and the footers.
 source "$VESKAL_E2E_LIB"
 
 command -v pdftotext >/dev/null || fail "pdftotext is missing (poppler-utils)"
@@ -22,6 +23,7 @@ item() { # completed summary text
   item false "Buy milk" $'two litres\nskimmed'
   item true "Call Bob" "about the car"
   item false "Water plants" "balcony first"
+  item false "Long notes" "$(for i in $(seq 1 90); do printf 'note line %d\n' "$i"; done)"
   printf '  </__items>\n</ModelStore>'
 } >"$USER_DIR/veskal-data.xml"
 PDF="$HOME/veskal.pdf"
@@ -34,7 +36,9 @@ win=$(visible_window "$pid" "Veskal!")
 # File > Print (Alt+F, P): the selection dialog.
 menu_command "$pid" "$win" alt+f p visible_window "$pid" "Print" || fail "File > Print showed no dialog"
 select=$(visible_window "$pid" "Print")
-# Enter means Print...; every item is ticked already.
+# Every item is ticked already; the first row has the focus mark, and Space unticks it.
+press space "$select"
+# Enter means Print...
 press Return "$select"
 print_dialog() { # a "Print" window other than the selection dialog
   local id
@@ -48,11 +52,20 @@ wait_until 15 test -s "$PDF" || fail "nothing printed to $PDF"
 wait_until 5 no_visible_window "$pid" "Print" || fail "a print dialog stayed open"
 
 text=$(pdftotext -layout "$PDF" -)
-for expected in "Veskal!" "Buy milk" "two litres" "Call Bob" "about the car" "Water plants" "balcony" "Page 1"; do
+for expected in "Veskal!" "Call Bob" "about the car" "Water plants" "balcony" "Long notes" "note line 90" \
+  "Page 1" "Page 2"; do
   grep -qF "$expected" <<<"$text" || fail "\"$expected\" is not in the printout: $text"
 done
-[ "$(grep -n "Buy milk" <<<"$text" | cut -d: -f1)" -lt "$(grep -n "Water plants" <<<"$text" | cut -d: -f1)" ] ||
+grep -qF "Buy milk" <<<"$text" && fail "the unticked item was printed: $text"
+[ "$(grep -n "Call Bob" <<<"$text" | cut -d: -f1)" -lt "$(grep -n "Water plants" <<<"$text" | cut -d: -f1)" ] ||
   fail "items out of order: $text"
+pages=$(pdfinfo "$PDF" | awk '/^Pages:/{print $2}')
+[ "$pages" -ge 2 ] || fail "expected a page break: $(pdfinfo "$PDF")"
+for ((k = 1; k <= pages; k++)); do
+  page=$(pdftotext -f "$k" -l "$k" "$PDF" -)
+  [ "$(grep -c "Veskal!" <<<"$page")" -eq 1 ] || fail "page $k has no header: $page"
+  grep -q "^Page $k$" <<<"$page" || fail "page $k has no footer: $page"
+done
 pdfinfo "$PDF" | grep -q "^Title: *Veskal!" || fail "document title: $(pdfinfo "$PDF")"
 [ -s "$USER_DIR/veskal-log.txt" ] && grep -q PrintFailure "$USER_DIR/veskal-log.txt" && fail "a print failure was logged"
 

@@ -131,6 +131,34 @@ TEST_F(OptionsDialogTest, ShowsThreeTabsOnAlarmWithOkAndCancelPacked) {
     dialog.reject();
 }
 
+TEST_F(OptionsDialogTest, ControlKeysTurnThePagesWhereverTheFocusIs) {
+    OptionsDialog dialog(host, scripted.choosers());
+    showActive(dialog);
+    QTabWidget* tabs = dialog.getTabbedPane();
+    // The first stop of the Tab key on the Alarm page is a drop-down list, which keeps
+    // Ctrl+Tab to itself unless the dialog takes it first.
+    static_cast<AlarmPanel*>(dialog.page(0))->snoozeDurationList()->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return QApplication::focusWidget() == static_cast<AlarmPanel*>(dialog.page(0))->snoozeDurationList();
+    }));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    for (const Step& step : {Step{Qt::Key_Tab, Qt::ControlModifier, 1},
+                             {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                             {Qt::Key_Tab, Qt::ControlModifier, 0},
+                             {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                             {Qt::Key_PageUp, Qt::ControlModifier, 1}}) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), step.page) << step.key;
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(saves(), 0);
+    dialog.reject();
+}
+
 TEST_F(OptionsDialogTest, CancelEscapeAndTheCloseBoxWriteNothing) {
     options().setPrintTitle(QString("Old"));
     const OptionsData before = options().snapshot();

@@ -271,24 +271,42 @@ TEST_F(TodoPrintableTest, TheLineThatFillsThePageStartsTheNextOne) {
     EXPECT_EQ(only(pages[1], Role::Summary).size(), 0u);
 }
 
-TEST(TodoPrintablePages, RangesClampedCopiesRepeated) {
+TEST(TodoPrintablePages, RangesClampedCopiesRepeatedOrderReversed) {
     using Ranges = std::vector<std::pair<int, int>>;
     struct Case {
         const char* name;
         Ranges ranges;
         int copies;
         bool collate;
+        bool reverse;
         std::vector<int> expected;
     };
-    for (const Case& c : {Case{"all", {}, 1, false, {0, 1, 2}},
-                          {"page 2", {{2, 2}}, 1, false, {1}},
-                          {"beyond the end", {{2, 9}}, 1, false, {1, 2}},
-                          {"nothing there", {{5, 6}}, 1, false, {}},
-                          {"two ranges", {{1, 1}, {3, 3}}, 1, false, {0, 2}},
-                          {"collated copies", {}, 2, true, {0, 1, 2, 0, 1, 2}},
-                          {"uncollated copies", {{2, 3}}, 2, false, {1, 1, 2, 2}}}) {
-        EXPECT_EQ(TodoPrintable::pageOrder(3, c.ranges, c.copies, c.collate), c.expected) << c.name;
+    for (const Case& c : {Case{"all", {}, 1, false, false, {0, 1, 2}},
+                          {"page 2", {{2, 2}}, 1, false, false, {1}},
+                          {"beyond the end", {{2, 9}}, 1, false, false, {1, 2}},
+                          {"nothing there", {{5, 6}}, 1, false, false, {}},
+                          {"two ranges", {{1, 1}, {3, 3}}, 1, false, false, {0, 2}},
+                          {"collated copies", {}, 2, true, false, {0, 1, 2, 0, 1, 2}},
+                          {"uncollated copies", {{2, 3}}, 2, false, false, {1, 1, 2, 2}},
+                          {"last page first", {}, 1, false, true, {2, 1, 0}},
+                          {"a range last page first", {{1, 2}}, 1, false, true, {1, 0}},
+                          {"collated copies last page first", {}, 2, true, true, {2, 1, 0, 2, 1, 0}},
+                          {"uncollated copies last page first", {{2, 3}}, 2, false, true, {2, 2, 1, 1}}}) {
+        EXPECT_EQ(TodoPrintable::pageOrder(3, c.ranges, c.copies, c.collate, c.reverse), c.expected) << c.name;
     }
+}
+
+TEST(TodoPrintablePages, FollowWhatThePrinterDialogSet) {
+    QPrinter pdf;
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(TodoPrintable::pageOrder(3, pdf), (std::vector<int>{0, 1, 2}));
+    pdf.setPageOrder(QPrinter::LastPageFirst);
+    pdf.setPrintRange(QPrinter::PageRange);
+    pdf.setPageRanges(QPageRanges::fromString("2-3"));
+    pdf.setCopyCount(2);
+    pdf.setCollateCopies(true);
+    ASSERT_FALSE(pdf.supportsMultipleCopies());
+    EXPECT_EQ(TodoPrintable::pageOrder(3, pdf), (std::vector<int>{2, 1, 2, 1}));
 }
 
 namespace {

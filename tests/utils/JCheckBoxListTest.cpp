@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,6 +55,7 @@ protected:
 } // namespace
 
 TEST_F(CheckBoxListTest, SpaceTicksTheLowestHighlightedRowOnly) {
+    highlight({});
     space();
     EXPECT_TRUE(ticked().empty()) << "nothing highlighted";
     highlight({5, 2});
@@ -66,6 +69,31 @@ TEST_F(CheckBoxListTest, SpaceTicksTheLowestHighlightedRowOnly) {
     // With a modifier Space is the list's own key again and ticks nothing.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(ticked(), std::vector<int>{2});
+}
+
+TEST_F(CheckBoxListTest, SpaceTicksTheMarkedRowWhenTheListIsTabbedInto) {
+    // The user tabs from a button into the list: the first row shows the focus mark, and
+    // Space ticks it.
+    QWidget window;
+    auto* before = new QPushButton("before", &window);
+    auto* tabbed = new JCheckBoxList(QStringList{"zero", "one", "two"}, &window);
+    tabbed->setStyle(fusion.get());
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(tabbed);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([before] { return QApplication::focusWidget() == before; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tabbed);
+    EXPECT_EQ(tabbed->currentIndex().row(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(tabbed->getCheckboxSelectionModel()->isSelectedIndex(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(tabbed->getCheckboxSelectionModel()->isSelectedIndex(0));
+    EXPECT_TRUE(tabbed->getCheckboxSelectionModel()->isSelectedIndex(1)) << "Down moves the mark and the row with it";
 }
 
 TEST_F(CheckBoxListTest, ReleaseWithinTheHotspotToggles) {
