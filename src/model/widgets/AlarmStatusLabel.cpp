@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -18,30 +19,43 @@ void AlarmStatusLabel::setHtml(const QString& html) {
         return;
     setText(html);
     _sizeHint = QSize();
-    // What a reader reads is the text, not its markup.
-    setAccessibleName(layOut(-1)->toPlainText());
+    // What a reader reads is the text, not its markup (the line's HTML is tags around a
+    // date or a text, without entities).
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    setAccessibleName(QString(html).remove(tags));
     updateGeometry();
     update();
 }
 
 QTextDocument* AlarmStatusLabel::layOut(qreal textWidth) const {
-    // One document for every alarm line, on the GUI thread only.
+    // One document for every alarm line, on the GUI thread only; it keeps the text it was
+    // given last, which is mostly the one asked for again.
     static QTextDocument* shared = [] {
         auto* doc = new QTextDocument();
         doc->setUndoRedoEnabled(false);
         return doc;
     }();
+    static QString sharedText;
+    static QFont sharedFont;
+    static Qt::Alignment sharedAlignment;
     // As QLabel sets up its rich text: its font, its alignment, no wrapping, no margins.
-    shared->setDefaultFont(font());
-    shared->setHtml(text());
-    QTextOption option = shared->defaultTextOption();
-    option.setAlignment(alignment());
-    option.setWrapMode(QTextOption::ManualWrap);
-    shared->setDefaultTextOption(option);
-    QTextFrameFormat frame = shared->rootFrame()->frameFormat();
-    frame.setMargin(0);
-    shared->rootFrame()->setFrameFormat(frame);
-    shared->setTextWidth(textWidth);
+    if (sharedText != text() || sharedFont != font() || sharedFont.resolveMask() != font().resolveMask()
+        || sharedAlignment != alignment()) {
+        shared->setDefaultFont(font());
+        shared->setHtml(text());
+        QTextOption option = shared->defaultTextOption();
+        option.setAlignment(alignment());
+        option.setWrapMode(QTextOption::ManualWrap);
+        shared->setDefaultTextOption(option);
+        QTextFrameFormat frame = shared->rootFrame()->frameFormat();
+        frame.setMargin(0);
+        shared->rootFrame()->setFrameFormat(frame);
+        sharedText = text();
+        sharedFont = font();
+        sharedAlignment = alignment();
+    }
+    if (shared->textWidth() != textWidth)
+        shared->setTextWidth(textWidth);
     return shared;
 }
 
