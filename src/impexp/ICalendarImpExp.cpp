@@ -1,7 +1,7 @@
 #include "ICalendarImpExp.h"
 
 #include "IcalPtr.h"
-#include "IcsTriggerFixup.h"
+#include "IcsInputFixup.h"
 #include "ImpExpFailures.h"
 #include "RecordSink.h"
 #include "jcalvex/LocalCalendar.h"
@@ -45,12 +45,12 @@ bool hasPropertyOrErrorAbout(icalcomponent* c, icalproperty_kind kind, const cha
     return false;
 }
 
-QString firstText(icalcomponent* c, icalproperty_kind kind, const QString& absent) {
+QString firstText(icalcomponent* c, icalproperty_kind kind, const QString& absent, const QString& keepMark) {
     icalproperty* p = icalcomponent_get_first_property(c, kind);
     if (!p)
         return absent;
     const char* text = kind == ICAL_SUMMARY_PROPERTY ? icalproperty_get_summary(p) : icalproperty_get_description(p);
-    return text ? QString::fromUtf8(text) : QString();
+    return text ? IcsInputFixup::restore(QString::fromUtf8(text), keepMark) : QString();
 }
 
 QString valueText(icalproperty* p) {
@@ -160,8 +160,8 @@ QByteArray ICalendarImpExp::write(const std::vector<TodoRecord>& records, qint64
 }
 
 int ICalendarImpExp::read(const QByteArray& bytes, RecordSink& sink, qint64) {
-    const QByteArray prepared = IcsTriggerFixup::apply(bytes);
-    IcalComponentPtr root(icalparser_parse_string(prepared.constData()));
+    const IcsInputFixup::Prepared prepared = IcsInputFixup::apply(bytes);
+    IcalComponentPtr root(icalparser_parse_string(prepared.bytes.constData()));
     if (!root)
         throw ParseFailure(QStringLiteral("Not a valid iCalendar file"));
 
@@ -184,8 +184,8 @@ int ICalendarImpExp::read(const QByteArray& bytes, RecordSink& sink, qint64) {
         for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
              c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
             TodoRecord record;
-            record.summary = firstText(c, ICAL_SUMMARY_PROPERTY, QStringLiteral("?"));
-            record.text = firstText(c, ICAL_DESCRIPTION_PROPERTY, QString());
+            record.summary = firstText(c, ICAL_SUMMARY_PROPERTY, QStringLiteral("?"), prepared.keepMark);
+            record.text = firstText(c, ICAL_DESCRIPTION_PROPERTY, QString(), prepared.keepMark);
             record.completed = hasPropertyOrErrorAbout(c, ICAL_COMPLETED_PROPERTY, "COMPLETED");
             record.alarm = alarmOf(c, record.summary);
             sink.add(record);

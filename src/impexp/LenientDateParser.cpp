@@ -149,6 +149,10 @@ QString LenientDateParser::shortTimeFormat(const QLocale& locale) {
 
 bool LenientDateParser::readToken(std::size_t index, QStringView text, qsizetype& pos, Values& v) const {
     const Token& t = _tokens[index];
+    // Blanks and tabs before a field do not count, as in the readers these files come from.
+    if (t.kind != Token::Kind::Literal)
+        while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+            ++pos;
     const QStringView rest = text.mid(pos);
     switch (t.kind) {
     case Token::Kind::Literal: {

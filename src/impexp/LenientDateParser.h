@@ -7,7 +7,8 @@
 //   years from 80 years before now; any other year is taken as written ("6/14/2006" reads
 //   with "M/d/yy");
 // - month and weekday names and the AM/PM marker match without regard to case; a blank in
-//   the pattern matches any run of white space;
+//   the pattern matches any run of white space, and blanks and tabs before a field are
+//   skipped;
 // - text after the matched part is ignored;
 // - fields out of range ("2/30/06", "25:00") do not read.
 // The result is the local time of the default time zone; a wall time inside a daylight-saving

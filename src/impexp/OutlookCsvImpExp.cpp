@@ -82,7 +82,7 @@ void OutlookCsvImpExp::Callback::nextField(const QString& value) {
 void OutlookCsvImpExp::Callback::endRecord() {
     if (!_record) {
         for (qsizetype i = 0; i < _outlookHeaderNames.size(); ++i)
-            _columns.insert(_outlookHeaderNames[i], i);
+            _columns[_outlookHeaderNames[i]].push_back(i);
     } else if (!_record->empty()) {
         processRecord();
     }
@@ -90,10 +90,15 @@ void OutlookCsvImpExp::Callback::endRecord() {
 }
 
 std::optional<QString> OutlookCsvImpExp::Callback::value(const QString& name) const {
-    const auto column = _columns.constFind(name);
-    if (column == _columns.constEnd() || std::size_t(*column) >= _record->size())
+    const auto columns = _columns.constFind(name);
+    if (columns == _columns.constEnd())
         return std::nullopt;
-    return (*_record)[std::size_t(*column)];
+    // The last of the name's columns that the row reaches: a row ends at its last non-empty
+    // field, so a shorter row still has the value of an earlier column of the same name.
+    for (auto column = columns->crbegin(); column != columns->crend(); ++column)
+        if (std::size_t(*column) < _record->size())
+            return (*_record)[std::size_t(*column)];
+    return std::nullopt;
 }
 
 void OutlookCsvImpExp::Callback::processRecord() {

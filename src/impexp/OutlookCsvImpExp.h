@@ -39,7 +39,8 @@ public:
 
     // Turns the rows the reader reports into records: the first row is the header, whatever
     // it holds; in each later row a value belongs to the name at its position in the header
-    // (the later column where a name occurs twice; values beyond the header are dropped).
+    // (where a name occurs twice, the later of its columns that the row reaches; values
+    // beyond the header are dropped).
     class Callback : public CsvReaderCallback {
     public:
         Callback(RecordSink& sink, qint64 now);
@@ -59,7 +60,7 @@ public:
         // The current row's values by position; none while the header is read.
         std::optional<std::vector<QString>> _record;
         QStringList _outlookHeaderNames;
-        QHash<QString, qsizetype> _columns; // the position of each name (its last column)
+        QHash<QString, QList<qsizetype>> _columns; // the positions of each name, in order
         int _colIndex = 0;
         int _recordsRead = 0;
         std::unique_ptr<LenientDateParser> _df;  // short date

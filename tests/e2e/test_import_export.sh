@@ -2,8 +2,9 @@
 # File > Import and File > Export in the real program: a CSV file named in the file chooser is
 # imported (the count box follows the chooser, the items join the list with their alarm
 # scheduled), the list is exported and exported again to the same name typed without its
-# extension (which asks before replacing the file), and the list saved at the end holds the
-# imported items.
+# extension (which asks before replacing the file), then exported as iCalendar (the type chosen
+# in the chooser) and imported back from that file, and the list saved at the end holds the
+# items of both imports.
 source "$VESKAL_E2E_LIB"
 
 # The chooser opens in the home folder, so the bare name is enough. The program runs in the
@@ -12,7 +13,7 @@ cat >"$HOME/tasks.csv" <<'CSV'
 Subject,Reminder On/Off,Reminder Date,Reminder Time,Status,Notes
 "Pay the rent",True,2 Jan 2099,08:00,,"Standing order,
 check the amount"
-Old task,False,,,Complete,
+"Old task  ",False,,,Complete,
 CSV
 alarm=$(( $(date -u -d '2099-01-02 08:00' +%s) * 1000 ))
 
@@ -34,13 +35,18 @@ windows_named() {
 other_window() {
   windows_named "$1" "$2" | grep -vx "$3" | head -n 1 | grep .
 }
-# choose_file PID TITLE NAME NEXT: types NAME into the open file chooser titled TITLE and
-# approves it; waits for the window titled NEXT that follows (its id goes to $BOX).
+# choose_file PID TITLE NAME NEXT [ics]: types NAME into the open file chooser titled TITLE
+# (with "ics", after choosing the second file type, iCalendar, in its type list) and approves
+# it; waits for the window titled NEXT that follows (its id goes to $BOX).
 choose_file() {
   local dialog attempt
   wait_until 10 visible_window "$1" "$2" || return 1
   dialog=$(visible_window "$1" "$2")
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  if [ "${5:-}" = ics ]; then
+    # From the name field, Tab leads to the type list.
+    xdotool key Tab Down shift+Tab
+  fi
   xdotool type --delay 30 "$3"
   for attempt in 1 2 3; do
     # A Return may only close the name completion's pop-up; try again while the chooser is up.
@@ -84,13 +90,27 @@ for round in 1 2; do
   [ ! -e "$HOME/exported" ] || fail "written under the bare name"
 done
 
+# --- The same list as iCalendar, and back.
+menu_command "$pid" "$win" alt+f e visible_window "$pid" "Export" || fail "File > Export showed no chooser"
+choose_file "$pid" "Export" "calendar" "Export" ics || fail "no box after the iCalendar export"
+no_visible_window "$pid" "Exception" || fail "the iCalendar export failed"
+close_box "$pid" "$BOX" || fail "the export box stayed"
+[ "$(head -n 1 "$HOME/calendar.ics")" = $'BEGIN:VCALENDAR\r' ] || fail "calendar.ics: $(head -c 200 "$HOME/calendar.ics")"
+grep -q $'^TRIGGER;VALUE=DATE-TIME:20990102T080000Z\r$' "$HOME/calendar.ics" || fail "no alarm in calendar.ics: $(cat "$HOME/calendar.ics")"
+menu_command "$pid" "$win" alt+f i visible_window "$pid" "Import" || fail "File > Import showed no chooser"
+choose_file "$pid" "Import" "calendar.ics" "Import" ics || fail "no box after the iCalendar import"
+no_visible_window "$pid" "Exception" || fail "the iCalendar import failed"
+close_box "$pid" "$BOX" || fail "the import box stayed"
+
 # --- Saved with the list.
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 DATA="$USER_DIR/veskal-data.xml"
-[ "$(grep -c '<TodoItem serialization="custom">' "$DATA")" = 2 ] || fail "saved list: $(cat "$DATA")"
-grep -q "<__alarm>$alarm</__alarm>" "$DATA" || fail "the alarm was not saved: $(cat "$DATA")"
-grep -q '<__summary>Pay the rent</__summary>' "$DATA" || fail "summary not saved"
-grep -q '<__text>Standing order,$' "$DATA" || fail "notes not saved: $(cat "$DATA")"
-grep -q '<__completed>true</__completed>' "$DATA" || fail "the completed item was not saved completed"
+[ "$(grep -c '<TodoItem serialization="custom">' "$DATA")" = 4 ] || fail "saved list: $(cat "$DATA")"
+[ "$(grep -c "<__alarm>$alarm</__alarm>" "$DATA")" = 2 ] || fail "the alarms were not saved: $(cat "$DATA")"
+[ "$(grep -c '<__summary>Pay the rent</__summary>' "$DATA")" = 2 ] || fail "summary not saved"
+[ "$(grep -c '<__text>Standing order,$' "$DATA")" = 2 ] || fail "notes not saved: $(cat "$DATA")"
+# Blanks at the end of a summary survive both formats.
+[ "$(grep -c '<__summary>Old task  </__summary>' "$DATA")" = 2 ] || fail "summary with blanks: $(cat "$DATA")"
+[ "$(grep -c '<__completed>true</__completed>' "$DATA")" = 2 ] || fail "the completed items were not saved completed"
 echo "ok"

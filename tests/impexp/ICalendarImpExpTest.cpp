@@ -1,6 +1,6 @@
 #include "impexp/ICalendarImpExp.h"
 #include "impexp/ImpExpFailures.h"
-#include "impexp/IcsTriggerFixup.h"
+#include "impexp/IcsInputFixup.h"
 
 #include "../model/FakeModelHost.h"
 #include "ImpExpTestSupport.h"
@@ -78,7 +78,7 @@ TEST_F(ICalendarTest, LongAndAwkwardTextsFoldAndReadBack) {
     QString longText;
     while (longText.size() < 200)
         longText += QString::fromUtf8("Straße é ☕ ");
-    longText += "end"; // libical drops blanks at the end of a line
+    longText += "end";
     const std::vector<TodoRecord> list = {
         {longText, longText, 0, false, 7},
         // Lone CRs and CR LF become LF; other control characters are dropped.
@@ -112,6 +112,9 @@ TEST_F(ICalendarTest, ExportedListReadsBack) {
     std::vector<TodoRecord> list = fixtureList();
     list.push_back({"Past, with seconds", "", utc(1999, 12, 31, 23, 59, 59), true});
     list.push_back({"Before 1970", "", -86'400'000 * 3 + 5000, false});
+    // Blanks and tabs at either end of a value belong to it (libical alone would drop them).
+    list.push_back({"   ", "\t indented\nand ends in blanks  ", 0, false});
+    list.push_back({" padded\t", " ", 0, false});
     std::vector<TodoRecord> back = read(ics.write(numbered(list), NOW));
     for (TodoRecord& r : back)
         EXPECT_EQ(r.id, 0u);
@@ -153,6 +156,9 @@ TEST_F(ICalendarTest, ReadsComponents) {
          "END:VALARM\r\nEND:VTODO\r\n",
          TodoRecord{"a", "", utc(1976, 4, 1, 0, 55, 45), false}},
         {"no summary, no description", "BEGIN:VTODO\r\nUID:x\r\nEND:VTODO\r\n", TodoRecord{"?", "", 0, false}},
+        {"blanks at the ends of values, a colon in a quoted parameter, text like the reader's mark",
+         "BEGIN:VTODO\r\nSUMMARY;ALTREP=\"cid:x\": a \r\nDESCRIPTION:~veskal-keep~ b\\n\t\r\nEND:VTODO\r\n",
+         TodoRecord{" a ", "~veskal-keep~ b\n\t", 0, false}},
         {"the first of two summaries", "BEGIN:VTODO\r\nSUMMARY:one\r\nSUMMARY;LANGUAGE=de:zwei\r\nEND:VTODO\r\n",
          TodoRecord{"one", "", 0, false}},
         {"escapes", "BEGIN:VTODO\r\nSUMMARY:a\\\\b\\, c\\; d \\N e\r\nDESCRIPTION:l1\\nl2\r\nEND:VTODO\r\n",
@@ -226,14 +232,14 @@ TEST_F(ICalendarTest, RejectsWhatIsNoCalendar) {
     }
 }
 
-TEST(IcsTriggerFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
+TEST(IcsInputFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
     const QByteArray in = "TRIGGER:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER:-PT15M\r\n"
                           "X-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\nTRIGGER:20240415T0715\r\n"
                           "TRIG\r\n GER:20240415T071500\n";
     const QByteArray out = "TRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\n"
                            "TRIGGER:-PT15M\r\nX-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\n"
                            "TRIGGER:20240415T0715\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500\n";
-    EXPECT_EQ(IcsTriggerFixup::apply(in).toStdString(), out.toStdString());
+    EXPECT_EQ(IcsInputFixup::apply(in).bytes.toStdString(), out.toStdString());
 }
 
 } // namespace

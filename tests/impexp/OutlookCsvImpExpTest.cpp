@@ -85,6 +85,10 @@ TEST_F(OutlookCsvTest, ReadsRowsByTheFileHeader) {
 TEST_F(OutlookCsvTest, HeaderQuirks) {
     // The later of two columns of one name wins; fields beyond the header are dropped.
     EXPECT_EQ(read("Subject,Notes,Notes\nA,first,second,third\n"), (std::vector<TodoRecord>{{"A", "second", 0, false}}));
+    // A row that ends before the later column (its empty last fields are not delivered) has
+    // the earlier column's value.
+    EXPECT_EQ(read("Subject,Status,Notes,Status\nA,Complete,n\nB,Complete,n,Not Started\n"),
+              (std::vector<TodoRecord>{{"A", "n", 0, true}, {"B", "n", 0, false}}));
     // A header alone, or nothing, gives no record.
     EXPECT_TRUE(read(HEADER_LINE).empty());
     EXPECT_TRUE(read("").empty());
@@ -134,6 +138,7 @@ TEST_F(OutlookCsvTest, DateParserReadsTheLocaleShortFormsLeniently) {
         {us, true, "6/14/06 12:05 AM", utc(2006, 6, 13, 22, 5)},
         {us, true, "06/14/2006 9:17 AM and more", ALARM},      // any digit count; trailing text ignored
         {us, true, "6/14/06 \u202F9:17\u00A0AM", ALARM},        // any white space for a blank
+        {us, true, " 6/\t14/06 9: 17  AM", ALARM},              // blanks and tabs before a field
         {us, true, "6/14/06 9:17", std::nullopt},               // no AM/PM
         {us, true, "6/14/06 9:17:00 AM", std::nullopt},         // seconds
         {us, true, "6/14/06 13:17 PM", std::nullopt},
