@@ -1,13 +1,19 @@
 // Costs of the folding list against its item count: a full layout, a paint of the visible
 // area, one frame of a fold, a whole fold (images taken and dropped), a model change.
+// The titles paint as the program's do: a push button's panel with an HTML text drawn from a
+// text document, made when first painted.
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/helpers/AnimationTimerEvent.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
 #include "jtrellin/model/DefaultTrellinModel.h"
 #include "jtrellin/model/TrellinItem.h"
 
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -21,9 +27,51 @@ public:
     QSize sizeHint() const override { return QSize(400, 120); }
 };
 
+// A title as the program draws it.
+class Title : public QAbstractButton {
+public:
+    explicit Title(const QString& html) : _html(html) {
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(200, 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (!_document) {
+            _document = std::make_unique<QTextDocument>();
+            _document->setDocumentMargin(0);
+            _document->setDefaultFont(font());
+            _document->setHtml(_html);
+        }
+        _document->setTextWidth(-1);
+        if (_document->idealWidth() > area.width())
+            _document->setTextWidth(area.width());
+        const QSizeF size = _document->size();
+        painter.setClipRect(area);
+        painter.translate(area.left() + std::max<qreal>(0, (area.width() - size.width()) / 2),
+                          area.top() + (area.height() - size.height()) / 2);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        _document->documentLayout()->draw(&painter, context);
+    }
+
+private:
+    QString _html;
+    std::unique_ptr<QTextDocument> _document;
+};
+
 class BenchItem : public TrellinItem {
 public:
-    explicit BenchItem(int n) : _plinth(new QPushButton(QStringLiteral("Item %1").arg(n))), _blind(new Body) {}
+    explicit BenchItem(int n)
+        : _plinth(new Title(QStringLiteral("<html><p>Item %1: call the garage about the car &amp; the tyres</p></html>").arg(n))),
+          _blind(new Body) {}
     ~BenchItem() override {
         delete _plinth;
         delete _blind;
@@ -35,7 +83,7 @@ public:
     QString toString() const override { return _plinth->text(); }
 
 private:
-    QPushButton* _plinth;
+    Title* _plinth;
     QWidget* _blind;
 };
 

@@ -5,13 +5,23 @@
 #include "model/TodoModel.h"
 #include "utils/IconFactory.h"
 
+#include <QHash>
+
 ItemAction::ItemAction(const std::shared_ptr<TodoItem>& item, CommandHost& host, QObject* parent)
     : VeskalAction(parent), _item(item), _host(host) {}
 
 void ItemAction::setIconAndTexts(const QString& iconPath, const QString& prefix) {
     if (!iconPath.isEmpty())
-        setIcon(IconFactory::getInstance().getIcon(iconPath).toIcon());
+        setIcon(sharedIcon(iconPath));
     Helper::setBasicActionValues(*this, prefix, _host.getNls());
+}
+
+QIcon ItemAction::sharedIcon(const QString& iconPath) {
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(iconPath);
+    if (it == icons.end())
+        it = icons.insert(iconPath, IconFactory::getInstance().getIcon(iconPath).toIcon());
+    return *it;
 }
 
 void ItemAction::actionPerformed() {

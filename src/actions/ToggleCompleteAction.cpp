@@ -21,7 +21,5 @@ void ToggleCompleteAction::updateIcon() {
 }
 
 void ToggleCompleteAction::showIconFor(bool completed) {
-    setIcon(IconFactory::getInstance()
-                .getIcon(completed ? QStringLiteral("/resources/boxtick.png") : QStringLiteral("/resources/box.png"))
-                .toIcon());
+    setIcon(sharedIcon(completed ? QStringLiteral("/resources/boxtick.png") : QStringLiteral("/resources/box.png")));
 }

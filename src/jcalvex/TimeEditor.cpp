@@ -183,7 +183,24 @@ void TimeEditor::showPopup() {
     QComboBox::showPopup();
 }
 
+namespace {
+// Enter, on the main keyboard or the keypad, without other modifiers.
+bool isPlainEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
 void TimeEditor::keyPressEvent(QKeyEvent* event) {
+    // The drop-down itself has the focus and hands keys to its field directly, past the field's
+    // event filter: Enter is handled here. It only checks the typed time: it must reach neither
+    // the drop-down's own handling (which would add an entry) nor the dialog (which would
+    // press a button).
+    if (isPlainEnter(event)) {
+        event->accept();
+        checkTime();
+        return;
+    }
     int step = 0;
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         switch (event->key()) {
@@ -240,15 +257,10 @@ void TimeEditor::checkTime() {
 }
 
 bool TimeEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Enter only normalises the typed time: it must not reach the combo box (which would
-        // add an entry) nor the dialog (which would press a button).
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            checkTime();
-            return true;
-        }
+    // Enter sent to the field itself (not the user's path, see keyPressEvent) does the same.
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && isPlainEnter(static_cast<QKeyEvent*>(event))) {
+        checkTime();
+        return true;
     }
     return QComboBox::eventFilter(watched, event);
 }

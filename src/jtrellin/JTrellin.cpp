@@ -2,6 +2,7 @@
 
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/ComponentModelMappings.h"
+#include "jtrellin/helpers/FocusChain.h"
 #include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/ScrollUtil.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
@@ -12,13 +13,30 @@
 #include "jtrellin/model/TrellinModel.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDropEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QThread>
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+// The part of image inside rect, as an image of its own that shares image's pixels: one
+// rendering gives the images of many components without copying them out.
+QImage sharedPart(const QImage& image, const QRect& rect) {
+    const QRect r = rect & image.rect();
+    if (r.isEmpty())
+        return QImage();
+    auto* keep = new QImage(image);
+    const uchar* bits = keep->constBits() + qsizetype(r.y()) * keep->bytesPerLine() + qsizetype(r.x()) * 4;
+    return QImage(bits, r.width(), r.height(), keep->bytesPerLine(), keep->format(),
+                  [](void* held) { delete static_cast<QImage*>(held); }, keep);
+}
+
+} // namespace
 
 JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
     : QWidget(parent), _animationStep(TrellinConstants::DEFAULT_ANIMATION_STEP),
@@ -219,10 +237,123 @@ void JTrellin::revalidate() {
 }
 
 void JTrellin::validate() {
-    const QSize size = _layout->preferredLayoutSize(this);
+    std::vector<TrellinItemComponent*> order;
+    const QSize size = _layout->layOut(this, &order);
     if (this->size() != size)
         resize(size);
-    _layout->layoutContainer(this);
+    arrangeFocusChain(order);
+}
+
+void JTrellin::arrangeFocusChain(const std::vector<TrellinItemComponent*>& order) {
+    const bool same = order.size() == _stackOrder.size()
+        && std::equal(order.begin(), order.end(), _stackOrder.begin(),
+                      [](const TrellinItemComponent* c, const QPointer<TrellinItemComponent>& laid) { return c == laid; });
+    if (!same)
+        _stackOrder.assign(order.begin(), order.end());
+    if (same && !_focusChainDirty)
+        return;
+    FocusChain::arrangeBehind(this, std::vector<QWidget*>(order.begin(), order.end()));
+    _focusChainDirty = false;
+}
+
+std::vector<TrellinItemComponent*> JTrellin::componentsBetween(int top, int bottom) const {
+    std::vector<TrellinItemComponent*> result;
+    const int count = _model->getTrellinItemCount();
+    for (int i = 0; i < count; ++i) {
+        TrellinItemComponent* c = _mappings->findTrellinItemComponent(_model->getTrellinItem(i));
+        if (!c)
+            continue;
+        const QRect g = c->geometry();
+        if (g.top() > bottom)
+            break;
+        if (g.bottom() >= top && g.height() > 0)
+            result.push_back(c);
+    }
+    return result;
+}
+
+void JTrellin::extendFoldSnapshots() {
+    // The items below a fold are drawn up to a body's height away from their laid-out place:
+    // down while it opens, up while it closes. A fold that began unseen draws no frames.
+    const QRect view = visibleRect();
+    int top = view.top();
+    int bottom = view.bottom();
+    bool folding = false;
+    for (QObject* child : children()) {
+        auto* c = qobject_cast<TrellinItemComponent*>(child);
+        if (!c || !c->isAnimating() || !c->requiresSnapshotDraw())
+            continue;
+        folding = true;
+        const int reach = c->getBlind() ? c->getBlind()->height() : 0;
+        if (c->isFoldOpening())
+            top = std::min(top, std::max(view.top() - reach, c->geometry().bottom() + 1));
+        else
+            bottom = std::max(bottom, view.bottom() + reach);
+    }
+    if (!folding)
+        return;
+    std::vector<TrellinItemComponent*> arriving;
+    for (TrellinItemComponent* c : componentsBetween(top, bottom)) {
+        if (!c->requiresSnapshotDraw())
+            arriving.push_back(c);
+    }
+    takeSnapshots(arriving);
+}
+
+void JTrellin::repaintFolds() {
+    int top = height();
+    for (QObject* child : children()) {
+        auto* c = qobject_cast<TrellinItemComponent*>(child);
+        if (c && c->isAnimating())
+            top = std::min(top, c->y() + (c->getPlinth() ? c->getPlinth()->height() : 0));
+    }
+    if (top < height())
+        update(QRect(0, top, width(), height() - top));
+}
+
+void JTrellin::takeSnapshots(const std::vector<TrellinItemComponent*>& components) {
+    std::vector<TrellinItemComponent*> shown;
+    for (TrellinItemComponent* c : components) {
+        // A hidden one (held by a drag, or by a fold already) shows nothing to cut out.
+        if (c->isHidden())
+            c->enableBackgroundSnapshot();
+        else
+            shown.push_back(c);
+    }
+    // One rendering for each run of adjoining components (a folding item out of view makes a
+    // run of its own).
+    std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (auto first = shown.begin(); first != shown.end();) {
+        QRect area = (*first)->geometry();
+        auto last = first + 1;
+        while (last != shown.end() && (*last)->y() <= area.bottom() + 1) {
+            area |= (*last)->geometry();
+            ++last;
+        }
+        const QImage image = liveImage(area);
+        for (auto it = first; it != last; ++it)
+            (*it)->enableBackgroundSnapshot(
+                sharedPart(image, (*it)->snapshotRect().translated((*it)->pos() - area.topLeft())));
+        first = last;
+    }
+}
+
+QImage JTrellin::liveImage(const QRect& area) {
+    if (area.isEmpty())
+        return QImage();
+    // No fill: the list paints its background over all of it.
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    _paintingLive = true;
+    try {
+        render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
+    } catch (...) {
+        _paintingLive = false;
+        throw;
+    }
+    _paintingLive = false;
+    return image;
 }
 
 void JTrellin::scrollRectToVisible(const QRect& rect) {
@@ -254,10 +385,14 @@ void JTrellin::attachToViewport() {
     _viewport = parentWidget();
     if (_viewport)
         _viewport->installEventFilter(this);
+    QObject::disconnect(_scrollConnection);
     if (QAbstractScrollArea* area = ScrollUtil::enclosingScrollArea(this)) {
         // The list follows the viewport's width, so it never needs a horizontal bar.
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QScrollBar* bar = area->verticalScrollBar();
+        _scrollConnection = connect(bar, &QAbstractSlider::valueChanged, this, [this] {
+            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+        });
         bar->setSingleStep(getScrollableUnitIncrement(visibleRect(), Qt::Vertical, 1));
         // Qt's page step is the viewport height (it is also the slider's size): a page move
         // of the list goes by its own block increment instead.
@@ -292,15 +427,40 @@ bool JTrellin::event(QEvent* e) {
 }
 
 bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == _viewport && e->type() == QEvent::Resize)
+    if (watched == _viewport && e->type() == QEvent::Resize) {
         ancestorResized();
+        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+    }
     return QWidget::eventFilter(watched, e);
+}
+
+bool JTrellin::focusNextPrevChild(bool next) {
+    // Qt moves the focus on along the chain when the widget holding it is hidden (a fold hides
+    // the items in view, Cancel hides the strip it sits in), and the scroll area then scrolls
+    // to wherever the focus landed, which may be anywhere in the list. Keep the view: the
+    // focus goes to the item's own title when that shows, else the list holds it meanwhile.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus) && !focus->isVisible()) {
+        QWidget* component = focus;
+        while (component->parentWidget() != this)
+            component = component->parentWidget();
+        auto* ic = qobject_cast<TrellinItemComponent*>(component);
+        QWidget* title = ic ? ic->getPlinth() : nullptr;
+        if (title && title->isVisible() && title->isEnabled() && (title->focusPolicy() & Qt::TabFocus))
+            title->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void JTrellin::paintEvent(QPaintEvent* e) {
     QPainter g(this);
     g.setClipRect(e->rect());
     g.fillRect(e->rect(), palette().color(QPalette::Base));
+    if (_paintingLive)
+        return;
     _trellinDndListener->paintDragBackgrounds(g);
     bool snapshots = false;
     for (QObject* child : children()) {
@@ -311,11 +471,27 @@ void JTrellin::paintEvent(QPaintEvent* e) {
         }
     }
     if (snapshots) {
+        // Only the components in view have images; the others take their laid-out height, so
+        // the images land where the whole stack would put them. The stack as last laid out
+        // serves while no model change waits for its layout (it spares asking the model for
+        // every item at every frame).
         int y = 0;
-        const int count = _model->getTrellinItemCount();
-        for (int i = 0; i < count && y < e->rect().bottom() + 1; ++i) {
-            if (TrellinItemComponent* component = _mappings->findTrellinItemComponent(_model->getTrellinItem(i)))
+        const int bottom = e->rect().bottom();
+        const auto draw = [&g, &y](TrellinItemComponent* component) {
+            if (!component)
+                return;
+            if (component->requiresSnapshotDraw())
                 y = component->drawBackgroundSnapshot(g, y);
+            else
+                y += component->height();
+        };
+        const int count = _model->getTrellinItemCount();
+        if (!_layoutPending && _stackOrder.size() == std::size_t(count)) {
+            for (std::size_t i = 0; i < _stackOrder.size() && y <= bottom; ++i)
+                draw(_stackOrder[i]);
+        } else {
+            for (int i = 0; i < count && y <= bottom; ++i)
+                draw(_mappings->findTrellinItemComponent(_model->getTrellinItem(i)));
         }
     }
     _trellinDndListener->paintDragOverlay(g);

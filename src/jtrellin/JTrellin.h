@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class ComponentModelMappings;
 class DefaultTrellinModel;
@@ -101,6 +102,20 @@ public:
     TrellinItemComponent* findItemComponent(const TrellinItem* item) const;
     // Called by a model being destroyed: the list shows an empty model of its own instead.
     void modelDestroyed(TrellinModel* model);
+    // The components (folding ones included) lying, as laid out, between the list's y
+    // coordinates top and bottom, in model order.
+    std::vector<TrellinItemComponent*> componentsBetween(int top, int bottom) const;
+    // An item component took in widgets of its item: the next layout puts them in the focus
+    // chain at the item's place.
+    void focusChainChanged() { _focusChainDirty = true; }
+    // Gives each component its still image (see TrellinItemComponent::enableBackgroundSnapshot),
+    // cutting those of the shown ones out of one rendering of the list: Qt prepares the whole
+    // window for every widget it renders, so one rendering per component would cost the
+    // window's size each.
+    void takeSnapshots(const std::vector<TrellinItemComponent*>& components);
+    // Repaints what the next frame of the running folds changes: the list below the plinth of
+    // the highest folding item (nothing above it moves).
+    void repaintFolds();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -108,6 +123,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -117,6 +133,15 @@ protected:
 private:
     void attachToViewport();
     TrellinItemComponent* componentOf(TrellinItem* item);
+    // Tab follows the list's order: the items' widgets are chained in model order behind the
+    // list whenever that order or an item's widgets changed.
+    void arrangeFocusChain(const std::vector<TrellinItemComponent*>& order);
+    // The view moved or grew while a fold runs: the components that come into view are drawn
+    // from images too.
+    void extendFoldSnapshots();
+    // The area as the shown components draw it over the list's background, without the still
+    // images of a fold or a drag.
+    QImage liveImage(const QRect& area);
 
     std::unique_ptr<ComponentModelMappings> _mappings;
     TrellinModel* _model = nullptr;
@@ -131,4 +156,9 @@ private:
     bool _layoutPending = false;
     QPointer<QWidget> _viewport;
     QMetaObject::Connection _pageStepConnection;
+    QMetaObject::Connection _scrollConnection;
+    // The components in model order, as last laid out.
+    std::vector<QPointer<TrellinItemComponent>> _stackOrder;
+    bool _focusChainDirty = false;
+    bool _paintingLive = false;
 };

@@ -221,8 +221,15 @@ TEST_F(PickerFixture, RangeComesBackInOrder) {
 TEST_F(PickerFixture, InvalidTimeKeepsThePickerOpenAndEnterClosesNothing) {
     PickerDriver driver(toolbar, [](JCalvexPicker* p) {
         TimeEditor* editor = p->getFooter()->getTimeEditor();
+        // Keys go to the focus widget, as the user's do.
+        p->activateWindow();
+        editor->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return editor->hasFocus(); }));
         editor->getTextComponent()->selectAll();
-        QTest::keyClicks(editor->getTextComponent(), QStringLiteral("25:00"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25:00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_NE(JPellowMessage::getPellowForTarget(editor), nullptr) << "Enter checks the time";
         p->getFooter()->getOkButton()->click();
         EXPECT_TRUE(p->isVisible());
         EXPECT_NE(JPellowMessage::getPellowForTarget(editor), nullptr);
@@ -231,8 +238,8 @@ TEST_F(PickerFixture, InvalidTimeKeepsThePickerOpenAndEnterClosesNothing) {
         EXPECT_EQ(p->getSelection()->getStart(), YearMonthDay(2006, 5, 14));
 
         editor->getTextComponent()->selectAll();
-        QTest::keyClicks(editor->getTextComponent(), QStringLiteral("830"));
-        QTest::keyClick(editor->getTextComponent(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("830"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(p->isVisible());
         EXPECT_EQ(editor->getTextComponent()->text(), "08:30");
         EXPECT_EQ(editor->count(), 48);

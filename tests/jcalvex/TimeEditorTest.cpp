@@ -41,6 +41,12 @@ protected:
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         editor = footer->getTimeEditor();
+        if (editor && editor->isEnabled()) {
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            editor->setFocus();
+            ASSERT_TRUE(waitUntil([this] { return editor->hasFocus(); }));
+        }
     }
 
     void TearDown() override {
@@ -48,10 +54,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Keys go where the user's keys go: to the focus widget (the drop-down, not its field).
+    static QWidget* focused() { return QApplication::focusWidget(); }
     void type(const QString& text) {
         editor->getTextComponent()->selectAll();
-        QTest::keyClicks(editor->getTextComponent(), text);
+        QTest::keyClicks(focused(), text);
     }
+    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
 
     View view{std::optional<qint64>(0)};
     std::shared_ptr<Selection> selection;
@@ -144,7 +153,7 @@ TEST_F(FooterFixture, TypingEditsTheStartTimeLive) {
     EXPECT_EQ(editor->getTextComponent()->text(), "09:17");
     type(QStringLiteral("7"));
     EXPECT_EQ(selection->getStartTime(), HourMinute(7, 0));
-    QTest::keyClick(editor->getTextComponent(), Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(editor->getTextComponent()->text(), "07:00");
     EXPECT_EQ(selection->getStartTime(), HourMinute(7, 0));
     EXPECT_EQ(editor->count(), 48); // Enter added no entry
@@ -172,14 +181,14 @@ TEST_F(FooterFixture, InvalidTimeShowsTheCalloutUntilAValidCheck) {
     // Typing a valid time alone leaves it; Enter checks and closes it.
     type(QStringLiteral("23:00"));
     EXPECT_EQ(JPellowMessage::getPellowForTarget(editor), callout);
-    QTest::keyClick(editor->getTextComponent(), Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(JPellowMessage::getPellowForTarget(editor), nullptr);
     EXPECT_EQ(editor->getTextComponent()->text(), "23:00");
     EXPECT_EQ(selection->getStartTime(), HourMinute(23, 0));
 
     // Enter on an invalid time shows it and changes nothing.
     type(QStringLiteral("12:60"));
-    QTest::keyClick(editor->getTextComponent(), Qt::Key_Enter);
+    press(Qt::Key_Enter);
     EXPECT_NE(JPellowMessage::getPellowForTarget(editor), nullptr);
     EXPECT_EQ(editor->getTextComponent()->text(), "12:60");
 }
@@ -293,7 +302,7 @@ TEST_F(FooterFixture, ArrowsStepFromTheShownTimeAndTheWheelChangesNothing) {
             EXPECT_EQ(editor->currentIndex(), editor->findText(shown));
         }
         EXPECT_EQ(field->text(), shown);
-        QTest::keyClick(field, c.key);
+        press(c.key);
         EXPECT_EQ(field->text(), c.expected);
         EXPECT_EQ(selection->getStartTime(), TimeEditor::parse(QString::fromLatin1(c.expected)));
     }

@@ -323,3 +323,54 @@ TEST_F(JTrellinTest, RefusesAnimationFiguresThatWouldNeverFinishAFold) {
     EXPECT_EQ(h.list->getAnimationRate(), 0);
     EXPECT_EQ(h.list->getAnimationStep(), 1);
 }
+
+// Tab runs through the items in the list's order, also after moves and additions.
+TEST_F(JTrellinTest, TabFollowsTheListOrder) {
+    addButtons(5);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    Mover mover(&h.model);
+    const auto move = [&](int from, int to) { mover.trellinItemMoved(TrellinItemMovedEvent(&h.model, from, to)); };
+    move(4, 0);
+    move(1, 3);
+    h.add(buttonItem("5"));
+    move(5, 2);
+    h.settle();
+    ASSERT_EQ(h.model.toString(), "[4, 1, 5, 2, 0, 3]");
+
+    h.stub(0)->getPlinth()->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.stub(0)->getPlinth()->hasFocus(); }));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"4", "1", "5", "2", "0", "3"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "0");
+}
+
+// Hiding the widget that has the focus (a strip going away under its button) moves the focus
+// to the item's own title; the list does not scroll to some other item.
+TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
+    h.area.resize(200, 120);
+    auto* body = new QWidget;
+    auto* strip = new QPushButton("strip", body);
+    strip->setGeometry(0, 60, 100, 30);
+    auto item = std::make_shared<StubItem>("open", new QPushButton("open"), body);
+    item->getPlinth()->setObjectName("open");
+    h.add(item);
+    addButtons(10);
+    body->setMinimumHeight(100);
+    h.list->setAnimationStep(100);
+    h.list->expand(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(0) && !h.list->isAnimating(0); }));
+    h.settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    h.bar()->setValue(10); // the strip shows at the bottom, the next item is out of view
+    strip->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return strip->hasFocus(); }));
+    strip->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.bar()->value(), 10);
+    EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+}

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -387,4 +388,169 @@ TEST_F(FoldTest, ARealFoldTakesItsTime) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return !events.texts.empty(); }, std::chrono::seconds(2)));
     EXPECT_GE(clock.elapsed(), 150);
     EXPECT_TRUE(h.list->isExpanded(0));
+}
+
+namespace {
+
+// Forty items in a view ten items high: a fold takes images only of what can be seen and
+// leaves the other items alone, and the pictures are those of the whole stack.
+class LongListFoldTest : public FoldTest {
+protected:
+    static constexpr int COUNT = 40;
+
+    LongListFoldTest() : FoldTest(QSize(420, 300)) {}
+    void SetUp() override {
+        for (int i = 0; i < COUNT; ++i)
+            h.add(colorItem(QString::number(i), plinthColor(i), BODY, QSize(400, 100), MARKER));
+        h.settle();
+        for (int i = 0; i < COUNT; ++i)
+            h.component(i)->installEventFilter(&visibility);
+    }
+    static QColor plinthColor(int i) { return QColor::fromHsv((i * 37) % 360, 200, 200).toRgb(); }
+
+    // Item folding's body open by band rows, the others stacked around it, as the stack
+    // itself would be drawn.
+    static QColor expectedAt(int y, int folding, int band) {
+        const int bodyTop = 30 * (folding + 1);
+        if (y < bodyTop)
+            return plinthColor(y / 30);
+        if (y < bodyTop + band)
+            return y == bodyTop + band - 1 ? MARKER : BODY;
+        return plinthColor((y - band) / 30);
+    }
+    // Compares what the list shows in its view with the stack, every few rows.
+    void expectStack(int folding, int band) {
+        const QRect view = h.list->visibleRect();
+        const QImage shot = h.list->grab(view).toImage();
+        for (int row = 0; row < view.height(); row += 7) {
+            const int y = view.top() + row;
+            if (y >= 30 * COUNT + band)
+                break;
+            ASSERT_EQ(QColor(shot.pixel(5, row)).name().toStdString(), expectedAt(y, folding, band).name().toStdString())
+                << "list y " << y << " band " << band;
+        }
+    }
+
+    // Hide and show events of the item components.
+    struct Visibility : QObject {
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+                touched.insert(watched);
+            return false;
+        }
+        QSet<QObject*> touched;
+    } visibility;
+};
+
+} // namespace
+
+TEST_F(LongListFoldTest, AnOpeningFoldTouchesOnlyTheItemsInView) {
+    h.bar()->setValue(300); // items 10 to 19 in view
+    h.settle();
+    TrellinItemComponent* c = start(12, true);
+    for (int i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const bool inView = i >= 10 && i < 20;
+        EXPECT_EQ(h.component(i)->requiresSnapshotDraw(), inView);
+        EXPECT_EQ(h.component(i)->isHidden(), inView);
+    }
+    for (int n = 1; n <= 20; ++n) {
+        tick(c);
+        expectStack(12, 5 * n);
+    }
+    tick(c);
+    h.settle();
+    EXPECT_TRUE(h.list->isExpanded(12));
+    for (int i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(h.component(i)->isHidden());
+        EXPECT_FALSE(h.component(i)->requiresSnapshotDraw());
+        EXPECT_EQ(visibility.touched.contains(h.component(i)), i >= 10 && i < 20);
+    }
+    expectStack(12, 100);
+}
+
+TEST_F(LongListFoldTest, AClosingFoldPullsUpTheItemsBelowTheView) {
+    h.list->setAnimationStep(100);
+    finish(start(12, true));
+    h.list->setAnimationStep(5);
+    h.settle();
+    h.bar()->setValue(300); // items 10 to 12 and the open body, then 13 to 15 in view
+    h.settle();
+    visibility.touched.clear();
+    TrellinItemComponent* c = start(12, false);
+    for (int n = 1; n <= 20; ++n) {
+        tick(c);
+        expectStack(12, 100 - 5 * n);
+    }
+    tick(c);
+    h.settle();
+    EXPECT_FALSE(h.list->isExpanded(12));
+    expectStack(12, 0);
+    // Those the fold could bring into view: one body's height below it.
+    for (int i = 0; i < COUNT; ++i)
+        EXPECT_EQ(visibility.touched.contains(h.component(i)), i >= 10 && i < 20) << i;
+}
+
+TEST_F(LongListFoldTest, ItemsThatComeIntoViewDuringAFoldAreDrawnInPlace) {
+    TrellinItemComponent* c = start(3, true); // the firing's way: unfold, then scroll
+    for (int n = 1; n <= 8; ++n)
+        tick(c);
+    h.bar()->setValue(500);
+    QCoreApplication::processEvents();
+    expectStack(3, 40);
+    tick(c);
+    expectStack(3, 45);
+    h.area.resize(420, 500); // the view grows
+    h.settle();
+    tick(c);
+    expectStack(3, 50);
+    finish(c);
+    h.settle();
+    for (int i = 0; i < COUNT; ++i) {
+        EXPECT_FALSE(h.component(i)->isHidden()) << i;
+        EXPECT_FALSE(h.component(i)->requiresSnapshotDraw()) << i;
+    }
+}
+
+// With the window in the tray nothing can be seen: the fold takes no images and draws nothing,
+// and still ends as every fold does.
+TEST_F(FoldTest, AFoldOfAHiddenListTakesNoImages) {
+    addColors();
+    h.area.hide();
+    TrellinItemComponent* c = start(1, true);
+    EXPECT_TRUE(c->isAnimating());
+    EXPECT_EQ(dragBlocks(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(h.component(i)->requiresSnapshotDraw()) << i;
+        EXPECT_FALSE(h.component(i)->isHidden()) << i;
+    }
+    EXPECT_EQ(finish(c), 21);
+    EXPECT_TRUE(h.list->isExpanded(1));
+    EXPECT_EQ(events.texts, std::vector<QString>{"opened: 1"});
+    EXPECT_EQ(dragBlocks(), 0);
+    h.area.show();
+    h.settle();
+    EXPECT_EQ(h.component(2)->y(), 160);
+}
+
+// An alarm firing further down: the fold begins below the view, which nothing of it reaches
+// until the item is scrolled into view.
+TEST_F(LongListFoldTest, AFoldBelowTheViewLeavesTheViewAloneUntilItComesIntoIt) {
+    TrellinItemComponent* c = start(30, true);
+    for (int i = 0; i < COUNT; ++i)
+        EXPECT_EQ(h.component(i)->requiresSnapshotDraw(), i == 30) << i;
+    tick(c);
+    h.bar()->setValue(800); // items 26 to 35 in view
+    QCoreApplication::processEvents();
+    expectStack(30, 5);
+    for (int n = 2; n <= 20; ++n) {
+        tick(c);
+        expectStack(30, 5 * n);
+    }
+    finish(c);
+    h.settle();
+    EXPECT_TRUE(h.list->isExpanded(30));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(visibility.touched.contains(h.component(i))) << i;
 }

@@ -29,10 +29,10 @@ void AnimationTimerEvent::actionPerformed() {
         }
     }
     // The work is queued, not done inside the tick. A fold frame changes no geometry, so a
-    // repaint is all it needs.
+    // repaint of what moves is all it needs.
     JTrellin* list = _trellin;
     if (!_done) {
-        QMetaObject::invokeMethod(list, [list] { list->update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(list, [list] { list->repaintFolds(); }, Qt::QueuedConnection);
     } else {
         QPointer<TrellinItemComponent> component(_thissic);
         const quint64 fold = _thissic->_fold;

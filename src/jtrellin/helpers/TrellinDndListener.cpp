@@ -183,9 +183,11 @@ QRect TrellinDndListener::drawDragCue(TrellinItemComponent* target, const std::o
     const int width = _trellin->width();
     const QRect r = target ? QRect(0, target->y() + target->height() - 1, width, TrellinConstants::DROP_CUE_HEIGHT)
                            : QRect(0, 0, width, TrellinConstants::DROP_CUE_HEIGHT);
+    // The caller may hand in _cueBounds itself: read the old place before it is overwritten.
+    const std::optional<QRect> old = previous;
     _cueBounds = r;
-    if (previous && *previous != r)
-        _trellin->update(*previous);
+    if (old && *old != r)
+        _trellin->repaint(*old);
     _trellin->repaint(r);
     return r;
 }

@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -51,10 +52,11 @@ private:
     bool _wasHidden;
 };
 
-QList<TrellinItemComponent*> itemComponents(QWidget* list) {
+// The components that hold an image: the end of a fold touches these and no others.
+QList<TrellinItemComponent*> snapshotComponents(QWidget* list) {
     QList<TrellinItemComponent*> result;
     for (QObject* child : list->children()) {
-        if (auto* c = qobject_cast<TrellinItemComponent*>(child))
+        if (auto* c = qobject_cast<TrellinItemComponent*>(child); c && c->requiresSnapshotDraw())
             result.append(c);
     }
     return result;
@@ -110,9 +112,23 @@ QImage TrellinItemComponent::getComponentImage() { return ComponentUtil::compone
 
 void TrellinItemComponent::enableBackgroundSnapshot() {
     QWidget* c = _animationSnapshot ? _plinth.data() : this;
-    // Hidden first: rendering a hidden widget does not walk its own shown children twice.
-    hide();
+    // The image first: Qt renders a shown widget as it is, but first lays out every shown
+    // widget of the window for one that is hidden.
     _snapshot = ComponentUtil::componentImage(c);
+    hide();
+}
+
+void TrellinItemComponent::enableBackgroundSnapshot(const QImage& image) {
+    _snapshot = image;
+    hide();
+}
+
+bool TrellinItemComponent::isFoldOpening() const { return _animationTimerEvent && _animationTimerEvent->isExpanding(); }
+
+QRect TrellinItemComponent::snapshotRect() const {
+    if (_animationSnapshot)
+        return _plinth ? _plinth->geometry() : QRect();
+    return rect();
 }
 
 int TrellinItemComponent::drawBackgroundSnapshot(QPainter& g, int y) const {
@@ -173,8 +189,10 @@ void TrellinItemComponent::checkModelForChanges() {
         changed = true;
     }
     if (changed) {
-        if (JTrellin* list = trellin())
+        if (JTrellin* list = trellin()) {
+            list->focusChainChanged();
             list->revalidate();
+        }
     }
 }
 
@@ -223,18 +241,33 @@ void TrellinItemComponent::animate(int rate, int step, bool expanding) {
 }
 
 void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step, bool expanding) {
+    std::vector<TrellinItemComponent*> components;
     try {
-        {
-            ShownForImage shown(_blind);
-            _animationSnapshot = ComponentUtil::componentImage(_blind);
+        if (!list->isVisible()) {
+            // Nothing of the list can be seen (the window is in the tray): the fold runs its
+            // course and ends as any other, without images; it draws no frames.
+            _animationSnapshot = QImage();
+        } else {
+            {
+                ShownForImage shown(_blind);
+                _animationSnapshot = ComponentUtil::componentImage(_blind);
+            }
+            // Images only of what can be seen: the components in view and this one, and on a
+            // closing fold those a body's height below the view, which the fold pulls up into
+            // it. The others keep their places and draw nothing meanwhile (the list skips their
+            // height); should the view move during the fold, the list takes images of what
+            // comes into it.
+            const QRect view = list->visibleRect();
+            // A fold that begins below the view moves nothing in it (an alarm firing further
+            // down, say, before its item is scrolled into view).
+            if (y() <= view.bottom()) {
+                const int below = expanding ? 0 : (_animationSnapshot->isNull() ? 0 : _animationSnapshot->height());
+                components = list->componentsBetween(view.top(), view.bottom() + below);
+            }
+            if (std::find(components.begin(), components.end(), this) == components.end())
+                components.push_back(this);
+            list->takeSnapshots(components);
         }
-        // All hidden before any image is taken: rendering a widget walks the shown widgets
-        // of its window, so images taken while the others still show would cost n squared.
-        const QList<TrellinItemComponent*> components = itemComponents(list);
-        for (TrellinItemComponent* c : components)
-            c->hide();
-        for (TrellinItemComponent* c : components)
-            c->enableBackgroundSnapshot();
         ++_fold;
         _animationTimerEvent = new AnimationTimerEvent(this, list, this, expanding, step);
         _animationTimer = new QTimer(this);
@@ -247,7 +280,7 @@ void TrellinItemComponent::startAnimatedFold(JTrellin* list, int rate, int step,
         // list's still images for good. The caller hears of the failure (a click's deploy
         // action reports it rather than throwing into Qt).
         stopAnimation(list);
-        for (TrellinItemComponent* c : itemComponents(list))
+        for (TrellinItemComponent* c : components)
             c->disableBackgroundSnapshot();
         throw;
     }
@@ -260,7 +293,7 @@ void TrellinItemComponent::finishFold(quint64 fold) {
     const bool expanding = _animationTimerEvent->isExpanding();
     stopAnimation(list);
     if (list) {
-        for (TrellinItemComponent* c : itemComponents(list))
+        for (TrellinItemComponent* c : snapshotComponents(list))
             c->disableBackgroundSnapshot();
     }
     if (_blind)
@@ -310,14 +343,22 @@ void TrellinItemComponent::giveFocusBack() {
     QWidget* w = _prevFocusedComponent;
     _prevFocusedComponent = nullptr;
     // A widget not on screen would take the focus later, when it shows up again.
-    if (w->isVisible())
+    if (w->isVisible()) {
         w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // It went with the body that folded shut: the list held the focus meanwhile, the title
+    // of this item takes it.
+    JTrellin* list = trellin();
+    if (list && QApplication::focusWidget() == list && _plinth && _plinth->isVisible() && _plinth->isEnabled()
+        && (_plinth->focusPolicy() & Qt::TabFocus))
+        _plinth->setFocus(Qt::OtherFocusReason);
 }
 
 void TrellinItemComponent::dispose() {
     if (JTrellin* list = trellin(); list && (_animationTimerEvent || _animationSnapshot)) {
         stopAnimation(list);
-        for (TrellinItemComponent* c : itemComponents(list)) {
+        for (TrellinItemComponent* c : snapshotComponents(list)) {
             if (c != this)
                 c->disableBackgroundSnapshot();
         }

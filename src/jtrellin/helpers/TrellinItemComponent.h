@@ -29,6 +29,8 @@ public:
     bool requiresSnapshotDraw() const { return _snapshot.has_value(); }
     bool isBlindVisible() const { return _blind && !_blind->isHidden(); }
     bool isAnimating() const { return _animationSnapshot.has_value(); }
+    // Whether the running fold opens the body (false without one).
+    bool isFoldOpening() const;
     QWidget* getPlinth() const { return _plinth; }
     TrellinItem* getItem() const { return _item; }
     // The plinth at half opacity over a shadow-to-highlight gradient, for dragging.
@@ -39,6 +41,11 @@ public:
     QWidget* getBlind() const { return _blind; }
     // Hides the component and keeps an image of it (of its plinth alone while it folds).
     void enableBackgroundSnapshot();
+    // The same with the image given: what snapshotRect() shows, taken by the caller.
+    void enableBackgroundSnapshot(const QImage& image);
+    // The part of the component (in its own coordinates) its still image shows: the plinth
+    // while it folds, else all of it.
+    QRect snapshotRect() const;
     // Draws the kept image at y (and the visible band of the folding body below it);
     // returns the y where the next item starts.
     int drawBackgroundSnapshot(QPainter& g, int y) const;

@@ -30,17 +30,24 @@ QSize TrellinLayout::preferredLayoutSize(JTrellin* trellin) const {
     return QSize(v.width(), std::max(h, v.height()));
 }
 
-void TrellinLayout::layoutContainer(JTrellin* trellin) const {
-    const int width = viewportSize(trellin).width();
+QSize TrellinLayout::layOut(JTrellin* trellin, std::vector<TrellinItemComponent*>* order) const {
+    const QSize v = viewportSize(trellin);
     int y = 0;
     const int count = _model->getTrellinItemCount();
+    if (order) {
+        order->clear();
+        order->reserve(std::size_t(count));
+    }
     for (int i = 0; i < count; ++i) {
         TrellinItemComponent* component = _mappings->getTrellinItemComponent(_model->getTrellinItem(i));
+        if (order)
+            order->push_back(component);
         const int h = component->sizeHint().height();
-        const QRect bounds(0, y, width, h);
+        const QRect bounds(0, y, v.width(), h);
         if (component->geometry() != bounds)
             component->setGeometry(bounds);
         component->doLayout();
         y += h;
     }
+    return QSize(v.width(), std::max(y, v.height()));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Stacks the list's item components in model order, without gaps, at the viewport's width.
 #include <QSize>
+#include <vector>
 
 class ComponentModelMappings;
 class JTrellin;
+class TrellinItemComponent;
 class TrellinModel;
 
 class TrellinLayout {
@@ -15,7 +17,10 @@ public:
     QSize preferredLayoutSize(JTrellin* trellin) const;
     QSize minimumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
     QSize maximumLayoutSize(JTrellin* trellin) const { return preferredLayoutSize(trellin); }
-    void layoutContainer(JTrellin* trellin) const;
+    void layoutContainer(JTrellin* trellin) const { layOut(trellin, nullptr); }
+    // Places the components and returns the list's preferred size, in one pass over the
+    // model; order (when given) receives the components in model order.
+    QSize layOut(JTrellin* trellin, std::vector<TrellinItemComponent*>* order) const;
 
 private:
     ComponentModelMappings* _mappings;

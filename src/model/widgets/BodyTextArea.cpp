@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTextFrame>
 #include <cmath>
@@ -36,10 +38,9 @@ BodyTextArea::BodyTextArea(const QString& text, QWidget* parent) : QTextEdit(par
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, ItemWidgetConstants::PARCHMENT);
-    p.setColor(QPalette::Window, ItemWidgetConstants::PARCHMENT);
-    setPalette(p);
+    // The parchment is painted under the text (see paintEvent) rather than set in the palette,
+    // which the area's viewport and scroll bars would each copy.
+    viewport()->setAutoFillBackground(false);
 
     document()->setDocumentMargin(0);
     document()->setUndoRedoEnabled(false);
@@ -92,6 +93,14 @@ QSize BodyTextArea::sizeHint() const {
 QSize BodyTextArea::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
 
 void BodyTextArea::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+void BodyTextArea::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), ItemWidgetConstants::PARCHMENT);
+    }
+    QTextEdit::paintEvent(event);
+}
 
 void BodyTextArea::keepCursorInView() {
     if (!hasFocus() || !isVisible())

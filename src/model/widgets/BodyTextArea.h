@@ -26,6 +26,7 @@ signals:
 protected:
     // The item's own pop-up menu opens on the right-button release instead.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void documentEdited();

@@ -11,14 +11,68 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextDocument>
+#include <array>
 #include <cmath>
+#include <memory>
 
 HtmlTitleButton::HtmlTitleButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-HtmlTitleButton::~HtmlTitleButton() = default;
+namespace {
+
+// The documents of the titles painted last, a few dozen at most (GUI thread only): a title in
+// view is painted again and again, and laying its HTML out anew each time would cost more
+// than the rest of its painting; a document for every title ever shown would cost each some
+// ten kilobytes.
+class TitleDocuments {
+public:
+    static constexpr std::size_t SIZE = 64;
+
+    // The title's document, laid out afresh when it was not among the last ones (fresh true).
+    QTextDocument* documentFor(const HtmlTitleButton* title, bool& fresh) {
+        for (Slot& slot : _slots) {
+            if (slot.title == title) {
+                fresh = false;
+                return slot.document.get();
+            }
+        }
+        Slot& slot = _slots[_next];
+        _next = (_next + 1) % SIZE;
+        if (!slot.document) {
+            slot.document = std::make_unique<QTextDocument>();
+            slot.document->setUndoRedoEnabled(false);
+            slot.document->setDocumentMargin(0);
+        }
+        slot.title = title;
+        fresh = true;
+        return slot.document.get();
+    }
+    // The title changed its text or font, or went.
+    void forget(const HtmlTitleButton* title) {
+        for (Slot& slot : _slots) {
+            if (slot.title == title)
+                slot.title = nullptr;
+        }
+    }
+    static TitleDocuments& instance() {
+        static TitleDocuments documents;
+        return documents;
+    }
+
+private:
+    struct Slot {
+        const HtmlTitleButton* title = nullptr;
+        std::unique_ptr<QTextDocument> document;
+    };
+    std::array<Slot, SIZE> _slots;
+    std::size_t _next = 0;
+};
+
+} // namespace
+
+HtmlTitleButton::~HtmlTitleButton() { TitleDocuments::instance().forget(this); }
 
 QString HtmlTitleButton::displayForm(const QString& html) {
     // Qt's rich text ignores <strike>. The summary inside is escaped, so the tags are ours.
@@ -32,21 +86,22 @@ void HtmlTitleButton::setHtml(const QString& html) {
     if (html == _html)
         return;
     _html = html;
-    _documentStale = true;
+    _idealWidth = -1;
+    TitleDocuments::instance().forget(this);
     update();
 }
 
 QTextDocument* HtmlTitleButton::document() const {
-    if (!_document) {
-        _document = std::make_unique<QTextDocument>();
-        _document->setDocumentMargin(0);
-        _document->setDefaultFont(font());
+    bool fresh = false;
+    QTextDocument* doc = TitleDocuments::instance().documentFor(this, fresh);
+    if (fresh) {
+        doc->setDefaultFont(font());
+        doc->setHtml(displayForm(_html));
     }
-    if (_documentStale) {
-        _document->setHtml(displayForm(_html));
-        _documentStale = false;
-    }
-    return _document.get();
+    doc->setTextWidth(-1);
+    if (_idealWidth < 0)
+        _idealWidth = doc->idealWidth();
+    return doc;
 }
 
 namespace {
@@ -114,9 +169,9 @@ void HtmlTitleButton::placeIcons() {
 }
 
 QSize HtmlTitleButton::sizeHint() const {
-    QTextDocument* doc = document();
-    doc->setTextWidth(-1);
-    const int text = static_cast<int>(std::ceil(doc->idealWidth()));
+    if (_idealWidth < 0)
+        document();
+    const int text = static_cast<int>(std::ceil(_idealWidth));
     return QSize(text + 2 * ItemWidgetConstants::TITLE_ICON_MARGIN + iconRoom(), TodoItem::DEFAULT_PLINTH_HEIGHT);
 }
 
@@ -135,8 +190,7 @@ void HtmlTitleButton::paintEvent(QPaintEvent*) {
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QTextDocument* doc = document();
-    doc->setTextWidth(-1);
-    if (doc->idealWidth() > area.width())
+    if (_idealWidth > area.width())
         doc->setTextWidth(area.width());
     const QSizeF size = doc->size();
     // Centred, as a button centres its text.
@@ -158,8 +212,10 @@ void HtmlTitleButton::resizeEvent(QResizeEvent* event) {
 }
 
 void HtmlTitleButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange && _document)
-        _document->setDefaultFont(font());
+    if (event->type() == QEvent::FontChange) {
+        _idealWidth = -1;
+        TitleDocuments::instance().forget(this);
+    }
     QAbstractButton::changeEvent(event);
 }
 

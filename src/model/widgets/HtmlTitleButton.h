@@ -2,9 +2,11 @@
 // The title bar of a to-do item: a button that looks like a push button and draws its HTML
 // title itself (a QPushButton would show the markup literally), with the two clock icons at
 // its trailing end.
-// The title's document is made when the button is first painted, so thousands of folded
-// items cost little. (Not a QPushButton: each of those asks its parent to lay out again when
-// first polished, and thousands of such requests queue up quadratically at start-up.)
+// Titles are laid out in text documents kept only for the titles painted last (see
+// TitleDocuments): a document of its own would cost each title that was ever shown some ten
+// kilobytes. (Not a QPushButton: each of those asks its parent to lay out
+// again when first polished, and thousands of such requests queue up quadratically at
+// start-up.)
 #include <QPointer>
 #include <QAbstractButton>
 #include <memory>
@@ -22,7 +24,7 @@ public:
     void setHtml(const QString& html);
     const QString& html() const { return _html; }
     // The document that is drawn: the title with <strike> given as <s>, which Qt's rich text
-    // knows. Made on first use.
+    // knows. Kept for the titles painted last only: valid until many other titles were laid out.
     QTextDocument* document() const;
     // Qt's form of one of the item's HTML texts.
     static QString displayForm(const QString& html);
@@ -51,8 +53,8 @@ private:
     int iconRoom() const;
 
     QString _html;
-    mutable std::unique_ptr<QTextDocument> _document;
-    mutable bool _documentStale = true;
+    // The title's unwrapped width, measured once per text and font (-1: not yet).
+    mutable qreal _idealWidth = -1;
     QPointer<QLabel> _alarmSetIcon;
     QPointer<QLabel> _alarmTriggerIcon;
 };

@@ -1,8 +1,9 @@
 #include "ItemBody.h"
 
-#include "ActionPushButton.h"
 #include "AlarmPopupMenuMouseListener.h"
+#include "AlarmStatusLabel.h"
 #include "AlarmTimeFormat.h"
+#include "BodyControls.h"
 #include "BodyTextArea.h"
 #include "FontCheck.h"
 #include "HtmlTitleButton.h"
@@ -17,34 +18,14 @@
 #include "model/AbstractTimePeriodModel.h"
 #include "model/TodoItem.h"
 #include "utils/HorizontalTopBorder.h"
-#include "utils/TopLinePanel.h"
 #include "utils/core/Nls.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
-#include <QToolButton>
-
-namespace {
-
-void paintParchment(QWidget* widget) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, ItemWidgetConstants::PARCHMENT);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
-
-QToolButton* toolBarButton(QAction* action, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
-}
-
-} // namespace
+#include <QPaintEvent>
+#include <QPainter>
 
 ItemBody::ItemBody(std::weak_ptr<TodoItem> item, CommandHost& host, bool completedWhenMade)
     : _item(std::move(item)), _host(host), _completedWhenMade(completedWhenMade) {}
@@ -60,7 +41,6 @@ void ItemBody::ensureBuilt() {
 
 void ItemBody::build(const std::shared_ptr<TodoItem>& item) {
     _built = true;
-    paintParchment(this);
 
     _editor = new BodyTextArea(item->getText().value_or(QString()), this);
     connect(_editor, &BodyTextArea::storedTextChanged, this, [this](const QString& text) {
@@ -92,8 +72,7 @@ void ItemBody::build(const std::shared_ptr<TodoItem>& item) {
 }
 
 QWidget* ItemBody::buildAlarmPanel(const std::shared_ptr<TodoItem>& item) {
-    auto* panel = new QWidget(this);
-    paintParchment(panel);
+    auto* panel = new ParchmentPanel(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(ItemWidgetConstants::STRIP_GAP, ItemWidgetConstants::STRIP_GAP,
                             ItemWidgetConstants::STRIP_GAP, ItemWidgetConstants::STRIP_GAP);
@@ -101,14 +80,14 @@ QWidget* ItemBody::buildAlarmPanel(const std::shared_ptr<TodoItem>& item) {
     row->addStretch(1);
 
     _snoozeAction = new SnoozeAction(item, _host, panel);
-    auto* snooze = new ActionPushButton(_snoozeAction, panel);
+    auto* snooze = new StripButton(_snoozeAction, panel);
     FontCheck::checkFont(snooze);
     row->addWidget(snooze);
 
     // Preset from the delay the settings held when the item was made.
     _snoozeModel = new SnoozeDelayModel(_host.getNls(), item->getSnoozeDelay());
     _snoozeModel->setParent(panel);
-    _snoozeDelay = new QComboBox(panel);
+    _snoozeDelay = new StripComboBox(panel);
     _snoozeDelay->setModel(_snoozeModel);
     // setModel selects the first row; no entry may be the right answer.
     _snoozeDelay->setCurrentIndex(_snoozeModel->selectedIndex());
@@ -124,13 +103,12 @@ QWidget* ItemBody::buildAlarmPanel(const std::shared_ptr<TodoItem>& item) {
     _snoozeDelay->installEventFilter(this);
     row->addWidget(_snoozeDelay);
 
-    auto* spacer = new QWidget(panel);
-    paintParchment(spacer);
+    auto* spacer = new ParchmentPanel(panel);
     spacer->setFixedSize(ItemWidgetConstants::STRIP_SPACER, ItemWidgetConstants::STRIP_SPACER);
     row->addWidget(spacer);
 
     _cancelAlarmAction = new CancelAlarmAction(item, _host, panel);
-    auto* cancel = new ActionPushButton(_cancelAlarmAction, panel);
+    auto* cancel = new StripButton(_cancelAlarmAction, panel);
     FontCheck::checkFont(cancel);
     row->addWidget(cancel);
     row->addStretch(1);
@@ -139,8 +117,10 @@ QWidget* ItemBody::buildAlarmPanel(const std::shared_ptr<TodoItem>& item) {
 }
 
 QWidget* ItemBody::buildToolBar(const std::shared_ptr<TodoItem>& item) {
-    auto* bar = new TopLinePanel(HorizontalTopBorder(ItemWidgetConstants::TOOLBAR_LINE), this);
-    paintParchment(bar);
+    // The bar and every child of it are parchment: the buttons and the alarm line draw no
+    // background of their own (the glue and the strut are gaps of the bar itself), and the
+    // buttons' face, shown under the pointer, is parchment as well.
+    auto* bar = new ItemToolBar(HorizontalTopBorder(ItemWidgetConstants::TOOLBAR_LINE), this);
     auto* row = new QHBoxLayout(bar);
     // Inside the line's own pixel: top 2, left 2, bottom 0, right 2.
     row->setContentsMargins(2, 2, 2, 0);
@@ -148,10 +128,9 @@ QWidget* ItemBody::buildToolBar(const std::shared_ptr<TodoItem>& item) {
 
     // The picker opens below the tool bar.
     _setAlarmAction = new SetAlarmAction(item, _host, bar, bar);
-    row->addWidget(toolBarButton(_setAlarmAction, bar));
+    row->addWidget(new ItemToolButton(_setAlarmAction, bar));
 
-    _alarmStatus = new QLabel(bar);
-    _alarmStatus->setTextFormat(Qt::RichText);
+    _alarmStatus = new AlarmStatusLabel(bar);
     _alarmStatus->setContentsMargins(4, 0, 4, 0);
     _alarmStatus->setContextMenuPolicy(Qt::PreventContextMenu);
     FontCheck::checkFont(_alarmStatus);
@@ -160,10 +139,10 @@ QWidget* ItemBody::buildToolBar(const std::shared_ptr<TodoItem>& item) {
 
     _toggleCompleteAction = new ToggleCompleteAction(item, _host, bar);
     _toggleCompleteAction->showIconFor(_completedWhenMade);
-    row->addWidget(toolBarButton(_toggleCompleteAction, bar));
+    row->addWidget(new ItemToolButton(_toggleCompleteAction, bar));
     row->addSpacing(ItemWidgetConstants::TOOLBAR_STRUT);
     _deleteTodoAction = new DeleteTodoAction(item, _host, bar);
-    row->addWidget(toolBarButton(_deleteTodoAction, bar));
+    row->addWidget(new ItemToolButton(_deleteTodoAction, bar));
     return bar;
 }
 
@@ -197,7 +176,7 @@ void ItemBody::showAlarmState(const TodoItem& item) {
     const QString time = alarm != 0 ? AlarmTimeFormat::format(alarm) : _host.getNls().get(QStringLiteral("no-alarm-set"));
     _alarmStatusHtml = completed ? QStringLiteral("<html><p><strike>") + time + QStringLiteral("</strike></p></html>")
                                  : QStringLiteral("<html><p>") + time + QStringLiteral("</p></html>");
-    _alarmStatus->setText(HtmlTitleButton::displayForm(_alarmStatusHtml));
+    _alarmStatus->setHtml(HtmlTitleButton::displayForm(_alarmStatusHtml));
     _alarmPanel->setVisible(item.isAlarmTriggered());
     _setAlarmAction->setEnabled(!completed);
 }
@@ -249,6 +228,15 @@ QSize ItemBody::sizeHint() const {
     if (w > 0 && l->hasHeightForWidth())
         return QSize(w, l->totalHeightForWidth(w));
     return l->totalSizeHint();
+}
+
+void ItemBody::paintEvent(QPaintEvent* event) {
+    // The body's own colour shows in its border, around its parts. Painted rather than set in
+    // its palette, which every widget inside would copy.
+    if (!_built)
+        return;
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ItemWidgetConstants::PARCHMENT);
 }
 
 bool ItemBody::event(QEvent* event) {

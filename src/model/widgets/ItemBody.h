@@ -13,6 +13,7 @@
 #include <optional>
 
 class AlarmPopupMenuMouseListener;
+class AlarmStatusLabel;
 class BodyTextArea;
 class CancelAlarmAction;
 class CommandHost;
@@ -52,7 +53,7 @@ public:
     // The parts, for the tests; nullptr until filled in.
     BodyTextArea* editor() const { return _editor; }
     QWidget* toolBar() const { return _toolBar; }
-    QLabel* alarmStatus() const { return _alarmStatus; }
+    AlarmStatusLabel* alarmStatus() const { return _alarmStatus; }
     QWidget* alarmPanel() const { return _alarmPanel; }
     QComboBox* snoozeDelay() const { return _snoozeDelay; }
     SetAlarmAction* setAlarmAction() const { return _setAlarmAction; }
@@ -68,6 +69,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,7 +88,7 @@ private:
 
     BodyTextArea* _editor = nullptr;
     QWidget* _toolBar = nullptr;
-    QLabel* _alarmStatus = nullptr;
+    AlarmStatusLabel* _alarmStatus = nullptr;
     QWidget* _alarmPanel = nullptr;
     QComboBox* _snoozeDelay = nullptr;
     SnoozeDelayModel* _snoozeModel = nullptr;

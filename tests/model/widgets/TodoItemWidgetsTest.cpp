@@ -13,6 +13,8 @@
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "model/Options.h"
 #include "model/widgets/ActionPushButton.h"
+#include "model/widgets/AlarmStatusLabel.h"
+#include "model/widgets/BodyControls.h"
 #include "model/widgets/AlarmPopupMenuMouseListener.h"
 #include "model/widgets/BlindPopupMenuMouseListener.h"
 #include "model/widgets/BodyTextArea.h"
@@ -25,6 +27,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -477,6 +482,178 @@ TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
     EXPECT_EQ(releases.count, 0);
 }
 
+// Cancel hides the strip under the pressed button. The focus goes to the item's title and the
+// list stays where it is; it once jumped to wherever the next widget of the focus chain lay (here
+// the item that was made next, since dragged to the end).
+TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
+    for (int i = 0; i < 30; ++i)
+        addItem(QString::number(i));
+    scroll.resize(300, 200);
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    model->move(1, 29);
+    list->validate();
+    auto item = model->getItem(0);
+    item->setAlarm(NOW - MINUTE);
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    list->scrollItemToVisible(item.get());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    QCoreApplication::processEvents();
+    ActionPushButton* cancel = nullptr;
+    for (auto* button : body(item).alarmPanel()->findChildren<ActionPushButton*>())
+        if (button->action() == body(item).cancelAlarmAction())
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    const int before = scroll.verticalScrollBar()->value();
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item->getAlarm(), 0);
+    EXPECT_FALSE(stripShown(item));
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), before);
+    EXPECT_EQ(QApplication::focusWidget(), &title(item));
+}
+
+// The places of an open fired body that show its parchment: the border, the tool bar and each of
+// its children, the strip and its spacer (body coordinates).
+std::vector<std::pair<std::string, QPoint>> parchmentPlaces(ItemBody& b) {
+    std::vector<std::pair<std::string, QPoint>> places;
+    const QRect body = b.rect();
+    places.push_back({"border top", QPoint(body.width() / 2, 0)});
+    places.push_back({"border left", QPoint(0, 5)});
+    places.push_back({"border right", QPoint(body.right(), 5)});
+    places.push_back({"border bottom", QPoint(body.width() / 2, body.bottom())});
+    QWidget* bar = b.toolBar();
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(buttons.size(), 3);
+    const auto inBar = [&](QWidget* w, QPoint p) { return w->mapTo(&b, p); };
+    for (QToolButton* button : buttons)
+        places.push_back({"tool bar button " + button->toolTip().toStdString(), inBar(button, QPoint(1, 1))});
+    QLabel* label = b.alarmStatus();
+    places.push_back({"alarm line", inBar(label, QPoint(1, label->height() / 2))});
+    // The glue between the alarm line and Completed.
+    const int glue = (label->geometry().right() + buttons.value(1)->geometry().left()) / 2;
+    places.push_back({"tool bar", bar->mapTo(&b, QPoint(glue, bar->height() / 2))});
+    QWidget* strip = b.alarmPanel();
+    places.push_back({"strip", strip->mapTo(&b, QPoint(2, 2))});
+    for (QWidget* child : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QComboBox*>(child))
+            places.push_back({"spacer", child->mapTo(&b, child->rect().center())});
+    }
+    EXPECT_EQ(places.size(), 11u);
+    return places;
+}
+
+class ParchmentTest : public TodoItemWidgetsInListTest {
+protected:
+    ItemBody& openFiredBody() {
+        item = addItem("a", NOW - MINUTE, false, "text");
+        window.move(100, 100);
+        show();
+        TodoItemWidgets::prepareToUnfold(*item);
+        list->expand(item.get());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+        QCoreApplication::processEvents();
+        return body(item);
+    }
+    std::shared_ptr<TodoItem> item;
+};
+
+TEST_F(ParchmentTest, TheWholeBodyIsParchment) {
+    ItemBody& b = openFiredBody();
+    const QImage rendered = b.grab().toImage();
+    for (const auto& [where, at] : parchmentPlaces(b))
+        EXPECT_EQ(rendered.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
+}
+
+TEST_F(ParchmentTest, TheWholeBodyIsParchmentOnTheScreen) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs an X display";
+    ItemBody& b = openFiredBody();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QPoint origin = b.mapToGlobal(QPoint(0, 0));
+    const QImage screen = window.screen()->grabWindow(0, origin.x(), origin.y(), b.width(), b.height()).toImage();
+    for (const auto& [where, at] : parchmentPlaces(b))
+        EXPECT_EQ(screen.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
+}
+
+// The body's controls paint with shared parchment colours instead of a palette of their own:
+// they look exactly as Qt's own controls in a parchment panel do, at rest and under the pointer.
+TEST(BodyControlsTest, LookLikeQtsControlsInAParchmentPanel) {
+    std::vector<std::unique_ptr<QWidget>> panels;
+    // A panel of its own for each control.
+    const auto panel = [&panels](bool parchmentPalette, bool buttons) -> QWidget* {
+        auto widget = parchmentPalette ? std::make_unique<QWidget>() : std::make_unique<ParchmentPanel>();
+        if (parchmentPalette) {
+            QPalette p = widget->palette();
+            p.setColor(QPalette::Window, QColor(248, 238, 224));
+            if (buttons)
+                p.setColor(QPalette::Button, QColor(248, 238, 224));
+            widget->setPalette(p);
+            widget->setAutoFillBackground(true);
+        }
+        widget->resize(90, 26);
+        panels.push_back(std::move(widget));
+        return panels.back().get();
+    };
+    // The control as it shows in its panel.
+    const auto looks = [](QWidget* w, bool underMouse) {
+        w->setGeometry(0, 0, 90, 26);
+        w->setAttribute(Qt::WA_UnderMouse, underMouse);
+        return w->parentWidget()->grab().toImage();
+    };
+    QAction action("SNOOZE");
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkGreen);
+    action.setIcon(QIcon(icon));
+    auto* button = new StripButton(&action, panel(false, false));
+    auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
+    qtButton->setIcon(action.icon());
+    auto* list = new StripComboBox(panel(false, false));
+    auto* qtList = new QComboBox(panel(true, false));
+    for (QComboBox* box : {static_cast<QComboBox*>(list), qtList})
+        box->addItems({"5m", "15m", "1h"});
+    auto* tool = new ItemToolButton(&action, panel(false, true));
+    auto* qtTool = new QToolButton(panel(true, true));
+    qtTool->setDefaultAction(&action);
+    qtTool->setAutoRaise(true);
+    qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (bool underMouse : {false, true}) {
+        SCOPED_TRACE(underMouse);
+        for (const auto& [ours, qts] :
+             {std::pair<QWidget*, QWidget*>(button, qtButton), {list, qtList}, {tool, qtTool}})
+            EXPECT_TRUE(looks(ours, underMouse) == looks(qts, underMouse)) << ours->metaObject()->className();
+    }
+}
+
+// The alarm line draws its HTML from a shared document: it measures and looks exactly as a
+// rich-text QLabel does.
+TEST(BodyControlsTest, TheAlarmLineLooksLikeARichTextLabel) {
+    for (const QString& html : {QString("<html><p>Dec 1, 2024 1:00 AM</p></html>"),
+                                QString("<html><p><s>No alarm set.</s></p></html>"), QString("<html><p></p></html>")}) {
+        SCOPED_TRACE(html.toStdString());
+        QWidget panel;
+        panel.resize(300, 30);
+        AlarmStatusLabel ours(&panel);
+        ours.setHtml(html);
+        QLabel qts(html, &panel);
+        qts.setTextFormat(Qt::RichText);
+        for (QLabel* label : {static_cast<QLabel*>(&ours), &qts})
+            label->setContentsMargins(4, 0, 4, 0);
+        EXPECT_EQ(ours.sizeHint(), qts.sizeHint());
+        EXPECT_EQ(ours.minimumSizeHint(), qts.minimumSizeHint());
+        EXPECT_EQ(ours.text(), html);
+        for (const QSize size : {ours.sizeHint(), QSize(200, 26)}) {
+            ours.resize(size);
+            qts.resize(size);
+            EXPECT_TRUE(ours.grab().toImage() == qts.grab().toImage()) << size.width() << "x" << size.height();
+        }
+    }
+}
+
 TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
     auto item = addItem("a", NOW - MINUTE);
     QPointer<QWidget> plinth = item->getPlinth();
@@ -489,3 +666,4 @@ TEST_F(TodoItemWidgetsTest, TheWidgetsGoWithTheItem) {
 }
 
 } // namespace
+
