@@ -5,6 +5,7 @@
 #include "jtrellin/helpers/FocusChain.h"
 #include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/ScrollUtil.h"
+#include "jtrellin/helpers/TrellinAccessibility.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
 #include "jtrellin/helpers/TrellinLayout.h"
@@ -41,6 +42,7 @@ QImage sharedPart(const QImage& image, const QRect& rect) {
 JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
     : QWidget(parent), _animationStep(TrellinConstants::DEFAULT_ANIMATION_STEP),
       _animationRate(TrellinConstants::DEFAULT_ANIMATION_RATE), _trellinDragArrangeEnabled(true) {
+    TrellinAccessibility::install();
     setBackgroundRole(QPalette::Base);
     // The list paints its whole area itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -229,6 +231,7 @@ void JTrellin::addTrellinItemAnimatedListener(TrellinItemAnimatedListener* liste
 }
 
 void JTrellin::revalidate() {
+    _measured.reset();
     updateGeometry();
     if (_layoutPending)
         return;
@@ -372,11 +375,35 @@ QRect JTrellin::visibleRect() const {
 }
 
 QSize JTrellin::sizeHint() const {
+    const QSize viewport = parentWidget() ? parentWidget()->size() : QSize(width(), 0);
+    if (_layoutPending && _measured && _measured->first == viewport)
+        return _measured->second;
     // Measuring makes the components of items that have none yet.
-    return _layout->preferredLayoutSize(const_cast<JTrellin*>(this));
+    const QSize size = _layout->preferredLayoutSize(const_cast<JTrellin*>(this));
+    if (_layoutPending)
+        _measured.emplace(viewport, size);
+    return size;
 }
 
 TrellinItemComponent* JTrellin::componentOf(TrellinItem* item) { return _mappings->getTrellinItemComponent(item); }
+
+void JTrellin::panGestures(bool on) {
+#ifndef QT_NO_GESTURES
+    // A scroll area's viewport takes pan gestures, and Qt then runs every event of every widget
+    // inside it through gesture recognition, which costs more than most of those events
+    // themselves. Nothing is panned in a hidden list, and showing it sends each of its items'
+    // widgets several events: it takes the gestures up again only once it shows (Qt shows the
+    // children first).
+    if (!_viewport || !qobject_cast<QAbstractScrollArea*>(_viewport->parentWidget()))
+        return;
+    if (on)
+        _viewport->grabGesture(Qt::PanGesture);
+    else
+        _viewport->ungrabGesture(Qt::PanGesture);
+#else
+    Q_UNUSED(on);
+#endif
+}
 
 void JTrellin::attachToViewport() {
     if (_viewport)
@@ -385,6 +412,7 @@ void JTrellin::attachToViewport() {
     _viewport = parentWidget();
     if (_viewport)
         _viewport->installEventFilter(this);
+    panGestures(isVisible());
     QObject::disconnect(_scrollConnection);
     if (QAbstractScrollArea* area = ScrollUtil::enclosingScrollArea(this)) {
         // The list follows the viewport's width, so it never needs a horizontal bar.
@@ -410,12 +438,17 @@ bool JTrellin::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::LayoutRequest:
         _layoutPending = false;
+        _measured.reset();
         HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
         return true;
     case QEvent::Show:
         // Qt sends no layout requests to a hidden list: a body that changed meanwhile has
         // to be stacked now.
         revalidate();
+        panGestures(true);
+        break;
+    case QEvent::Hide:
+        panGestures(false);
         break;
     case QEvent::ParentChange:
         attachToViewport();

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class ComponentModelMappings;
@@ -132,6 +134,8 @@ protected:
 
 private:
     void attachToViewport();
+    // Takes up the viewport's pan gestures, or lets them go while the list is hidden.
+    void panGestures(bool on);
     TrellinItemComponent* componentOf(TrellinItem* item);
     // Tab follows the list's order: the items' widgets are chained in model order behind the
     // list whenever that order or an item's widgets changed.
@@ -154,6 +158,10 @@ private:
     bool _trellinDragArrangeEnabled;
     std::unique_ptr<TrellinLayout> _layout;
     bool _layoutPending = false;
+    // The size measured while a layout is pending, for the viewport size it was measured at: a
+    // scroll area asks for the size hints several times over when the list joins it, and each
+    // measure walks every item. The pending layout measures afresh.
+    mutable std::optional<std::pair<QSize, QSize>> _measured;
     QPointer<QWidget> _viewport;
     QMetaObject::Connection _pageStepConnection;
     QMetaObject::Connection _scrollConnection;

@@ -6,23 +6,43 @@
 #include "TodoItemView.h"
 #include "TodoModel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// Ampersand, less-than, greater-than and double quote; nothing else is touched.
+// Ampersand, less-than, greater-than and double quote; nothing else is touched. A text
+// without any of them (most summaries) is given back as it is, without a copy.
 QString escapeHtml(const QString& text) {
+    const auto special = [](char16_t c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = begin + text.size();
+    const char16_t* p = std::find_if(begin, end, special);
+    if (p == end)
+        return text;
     QString out;
-    out.reserve(text.size() + 10);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
+    out.reserve(text.size() + 16);
+    const char16_t* run = begin;
+    for (; p != end; p = std::find_if(p + 1, end, special)) {
+        out.append(QStringView(run, p - run));
+        switch (*p) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        default: out += QLatin1String("&quot;"); break;
         }
+        run = p + 1;
     }
+    out.append(QStringView(run, end - run));
+    return out;
+}
+
+QString wrapped(QLatin1String before, const QString& text, QLatin1String after) {
+    QString out;
+    out.reserve(before.size() + text.size() + after.size());
+    out += before;
+    out += text;
+    out += after;
     return out;
 }
 
@@ -257,10 +277,10 @@ QString TodoItem::getPlinthTitle(bool fired) const {
     }
     const QString s = escapeHtml(summary.value_or(QString()));
     if (completed)
-        return QStringLiteral("<html><p><strike>") + s + QStringLiteral("</strike></p></html>");
+        return wrapped(QLatin1String("<html><p><strike>"), s, QLatin1String("</strike></p></html>"));
     if (fired)
-        return QStringLiteral("<html><p><font color=\"red\"><b>") + s + QStringLiteral("</b></font></p></html>");
-    return QStringLiteral("<html><p>") + s + QStringLiteral("</p></html>");
+        return wrapped(QLatin1String("<html><p><font color=\"red\"><b>"), s, QLatin1String("</b></font></p></html>"));
+    return wrapped(QLatin1String("<html><p>"), s, QLatin1String("</p></html>"));
 }
 
 QString TodoItem::toString() const { return getPlinthTitle(false); }
@@ -278,3 +298,4 @@ void TodoItem::focusEditor() {
 QWidget* TodoItem::getPlinth() { return _view ? _view->plinth() : nullptr; }
 QWidget* TodoItem::getDragInitiator() { return getPlinth(); }
 QWidget* TodoItem::getBlind() { return _view ? _view->blind() : nullptr; }
+bool TodoItem::hasBlind() const { return !_view || _view->hasBlind(); }

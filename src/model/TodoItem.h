@@ -111,6 +111,7 @@ public:
     QWidget* getDragInitiator() override;
     int getDefaultPlinthHeight() const override { return DEFAULT_PLINTH_HEIGHT; }
     QWidget* getBlind() override;
+    bool hasBlind() const override;
     // The title text never in its fired form (the print selection shows items by it).
     QString toString() const override;
 

@@ -24,7 +24,10 @@ public:
 
     // The title button; also the drag handle.
     virtual QWidget* plinth() = 0;
+    // The body, made when first asked for.
     virtual QWidget* blind() = 0;
+    // Whether the body has been made.
+    virtual bool hasBlind() const { return true; }
     // Shows the item's alarm state: alarm label, fired strip (TodoItem::isAlarmTriggered),
     // Set Alarm enabled unless completed, title text and clock icons.
     virtual void refreshAlarmStatus() = 0;

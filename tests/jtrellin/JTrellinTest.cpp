@@ -3,6 +3,10 @@
 #include "jtrellin/TrellinDeployAction.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -373,4 +377,86 @@ TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
     QCoreApplication::processEvents();
     EXPECT_EQ(h.bar()->value(), 10);
     EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+}
+
+namespace {
+
+// An item that makes its blind (a text field under a label) only when first asked for it.
+class LazyBlindItem : public StubItem {
+public:
+    explicit LazyBlindItem(const QString& name) : StubItem(name, new QPushButton(name), nullptr) {
+        getPlinth()->setObjectName(name);
+    }
+    bool hasBlind() const override { return made; }
+    QWidget* getBlind() override {
+        if (!made) {
+            made = true;
+            auto* body = new QWidget;
+            auto* layout = new QVBoxLayout(body);
+            layout->addWidget(new QLabel("body"));
+            field = new QLineEdit;
+            field->setObjectName(toString() + " text");
+            layout->addWidget(field);
+            replaceBlind(body);
+        }
+        return StubItem::getBlind();
+    }
+    bool made = false;
+    QPointer<QLineEdit> field;
+};
+
+} // namespace
+
+// A blind the item makes only when asked for is asked for when the item first folds open, or
+// taken up once the item made it; Tab then runs from the plinth into it and on to the next item.
+TEST_F(JTrellinTest, ABlindMadeWhenFirstAskedForJoinsTheListInPlace) {
+    auto opened = std::make_shared<LazyBlindItem>("opened");
+    auto madeMeanwhile = std::make_shared<LazyBlindItem>("meanwhile");
+    h.add(opened);
+    h.add(madeMeanwhile);
+    addButtons(1);
+    h.model.fireModelChanged();
+    h.settle();
+    EXPECT_FALSE(opened->made) << "nobody needs the blind of a folded item";
+    EXPECT_EQ(h.component(0)->getBlind(), nullptr);
+    EXPECT_FALSE(h.list->isExpanded(0));
+
+    h.list->expand(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(0) && !h.list->isAnimating(0); }));
+    ASSERT_TRUE(opened->made);
+    EXPECT_EQ(h.component(0)->getBlind(), opened->getBlind());
+    EXPECT_EQ(opened->getBlind()->parentWidget(), h.component(0));
+    EXPECT_TRUE(opened->field->isVisible());
+
+    QWidget* body = madeMeanwhile->getBlind();
+    EXPECT_EQ(h.component(1)->getBlind(), nullptr);
+    h.model.fireModelChanged();
+    h.settle();
+    EXPECT_EQ(h.component(1)->getBlind(), body);
+    EXPECT_TRUE(body->isHidden()) << "taken up folded";
+    h.list->expand(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(1) && !h.list->isAnimating(1); }));
+    h.settle();
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    opened->getPlinth()->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return opened->getPlinth()->hasFocus(); }));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"opened", "opened text", "meanwhile", "meanwhile text", "0"}));
+}
+
+// The list and its item components are the generic accessible widget, each made once.
+TEST_F(JTrellinTest, TheListAndItsComponentsAreGenericAccessibleWidgets) {
+    addButtons(1);
+    for (QWidget* w : {static_cast<QWidget*>(h.list), static_cast<QWidget*>(h.component(0))}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->object(), w);
+        EXPECT_EQ(accessible->role(), QAccessible::Client);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w), accessible);
+    }
 }

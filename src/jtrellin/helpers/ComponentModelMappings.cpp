@@ -29,8 +29,7 @@ TrellinItemComponent* ComponentModelMappings::getTrellinItemComponent(TrellinIte
     auto it = _mappings.find(item);
     if (it != _mappings.end() && *it)
         return *it;
-    auto* component = new TrellinItemComponent(item);
-    component->setParent(_trellin);
+    auto* component = new TrellinItemComponent(item, _trellin);
     // A child added to a shown parent stays hidden until shown; during a drag every item
     // component is hidden and the end of the drag shows them all.
     if (!_trellin->getTrellinDndListener() || !_trellin->getTrellinDndListener()->isDragging())

@@ -44,6 +44,26 @@ void arrangeBehind(QWidget* anchor, const std::vector<QWidget*>& subtrees) {
     if (ordered)
         return;
 
+    std::vector<QWidget*> order;
+    for (std::size_t i = 0; i < subtrees.size(); ++i) {
+        order.push_back(subtrees[i]);
+        order.insert(order.end(), members[i].begin(), members[i].end());
+    }
+    placeBehind(anchor, order);
+}
+
+void moveSubtreeBehind(QWidget* anchor, QWidget* root) {
+    if (!anchor || !root || anchor->window() != root->window())
+        return;
+    // The root and the widgets inside it that follow it in the chain, as a widget brings them
+    // along into a window.
+    std::vector<QWidget*> order{root};
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && root->isAncestorOf(w); w = w->nextInFocusChain())
+        order.push_back(w);
+    placeBehind(anchor, order);
+}
+
+void placeBehind(QWidget* anchor, const std::vector<QWidget*>& order) {
     // setTabOrder takes only widgets that can have the focus: the others can for a moment.
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies;
     const auto movable = [&policies](QWidget* x) {
@@ -55,18 +75,14 @@ void arrangeBehind(QWidget* anchor, const std::vector<QWidget*>& subtrees) {
         }
         return true;
     };
+    QWidget* window = anchor->window();
     if (movable(anchor)) {
         QWidget* previous = anchor;
-        const auto place = [&](QWidget* x) {
+        for (QWidget* x : order) {
             if (x->window() != window || !movable(x))
-                return;
+                continue;
             QWidget::setTabOrder(previous, x);
             previous = x;
-        };
-        for (std::size_t i = 0; i < subtrees.size(); ++i) {
-            place(subtrees[i]);
-            for (QWidget* member : members[i])
-                place(member);
         }
     }
     for (const auto& [x, policy] : policies)

@@ -12,5 +12,11 @@ namespace FocusChain {
 // (they are where widgets made inside them later are chained). Widgets whose focus goes to a
 // proxy stay where they are: Tab never stops at them.
 void arrangeBehind(QWidget* anchor, const std::vector<QWidget*>& subtrees);
+// Places root and the widgets inside it that follow it in the chain (all of them, right after
+// root joined the window) right behind anchor, keeping their order.
+void moveSubtreeBehind(QWidget* anchor, QWidget* root);
+// Places the widgets, in the order given, right behind anchor. Widgets of another window and
+// widgets whose focus goes to a proxy stay where they are.
+void placeBehind(QWidget* anchor, const std::vector<QWidget*>& order);
 
 } // namespace FocusChain

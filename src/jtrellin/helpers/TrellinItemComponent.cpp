@@ -4,6 +4,7 @@
 #include "jtrellin/TrellinConstants.h"
 #include "jtrellin/helpers/AnimationTimerEvent.h"
 #include "jtrellin/helpers/ComponentUtil.h"
+#include "jtrellin/helpers/FocusChain.h"
 #include "jtrellin/helpers/HandlerGuard.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 #include "jtrellin/model/TrellinItem.h"
@@ -64,13 +65,16 @@ QList<TrellinItemComponent*> snapshotComponents(QWidget* list) {
 
 } // namespace
 
-TrellinItemComponent::TrellinItemComponent(TrellinItem* item)
-    : _item(item), _defaultPlinthHeight(item->getDefaultPlinthHeight()), _layout(this) {
+TrellinItemComponent::TrellinItemComponent(TrellinItem* item, QWidget* parent)
+    : QWidget(parent), _item(item), _defaultPlinthHeight(item->getDefaultPlinthHeight()), _layout(this) {
     setGeometry(QRect());
     _plinth = item->getPlinth();
-    _blind = item->getBlind();
     adopt(_plinth, this, true);
-    adopt(_blind, this, false);
+    // A blind the item has not made yet is asked for when the item folds open.
+    if (item->hasBlind()) {
+        _blind = item->getBlind();
+        adopt(_blind, this, false);
+    }
 }
 
 TrellinItemComponent::~TrellinItemComponent() { releasePlinthAndBlind(); }
@@ -162,6 +166,7 @@ void TrellinItemComponent::disableBackgroundSnapshot() {
 
 void TrellinItemComponent::checkModelForChanges() {
     bool changed = false;
+    bool relayout = false;
     QWidget* p = _item->getPlinth();
     if (p != _plinth) {
         release(_plinth, this);
@@ -173,24 +178,32 @@ void TrellinItemComponent::checkModelForChanges() {
             setDragInitiator(initiator);
         changed = true;
     }
-    QWidget* b = _item->getBlind();
+    QWidget* b = _blind || _item->hasBlind() ? _item->getBlind() : nullptr;
     if (b != _blind) {
-        const bool shown = _blind ? !_blind->isHidden() : _percent == 100;
-        release(_blind, this);
-        _blind = b;
-        adopt(b, this, shown);
-        if (b)
-            b->raise();
-        changed = true;
+        if (!_blind && b) {
+            // The item made its blind meanwhile (this component never had one); it goes into
+            // the focus chain at its place by itself.
+            takeUpBlind(b, _percent == 100);
+            relayout = true;
+        } else {
+            const bool shown = _blind ? !_blind->isHidden() : _percent == 100;
+            release(_blind, this);
+            _blind = b;
+            adopt(b, this, shown);
+            if (b)
+                b->raise();
+            changed = true;
+        }
     }
     const int h = _item->getDefaultPlinthHeight();
     if (h != _defaultPlinthHeight) {
         _defaultPlinthHeight = h;
         changed = true;
     }
-    if (changed) {
+    if (changed || relayout) {
         if (JTrellin* list = trellin()) {
-            list->focusChainChanged();
+            if (changed)
+                list->focusChainChanged();
             list->revalidate();
         }
     }
@@ -205,6 +218,10 @@ void TrellinItemComponent::animate(int rate, int step, bool expanding) {
     JTrellin* list = trellin();
     if (!list)
         return;
+    if (!_blind) {
+        if (QWidget* b = _item->getBlind())
+            takeUpBlind(b, false);
+    }
     QPointer<TrellinItemComponent> self(this);
     if (_animationTimer) {
         // The last tick of the opposite fold has run but its finish has not: finish it now,
@@ -365,6 +382,19 @@ void TrellinItemComponent::dispose() {
     }
     releasePlinthAndBlind();
     hide();
+}
+
+void TrellinItemComponent::takeUpBlind(QWidget* blind, bool shown) {
+    _blind = blind;
+    adopt(blind, this, shown);
+    blind->raise();
+    // It joined the end of the window's focus chain: Tab goes to it right after this item's
+    // plinth, as it does for a blind taken up with the component.
+    QWidget* anchor = this;
+    for (QWidget* w = nextInFocusChain(); w && w != this && isAncestorOf(w) && w != blind && !blind->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        anchor = w;
+    FocusChain::moveSubtreeBehind(anchor, blind);
 }
 
 void TrellinItemComponent::releasePlinthAndBlind() {

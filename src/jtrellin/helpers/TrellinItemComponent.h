@@ -20,8 +20,9 @@ class TrellinItemComponent : public QWidget {
     Q_OBJECT
 
 public:
-    // Starts folded whatever the blind's visibility was.
-    explicit TrellinItemComponent(TrellinItem* item);
+    // Starts folded whatever the blind's visibility was. The list makes its components as its
+    // own children from the start (a widget made without a parent is set up as a window first).
+    explicit TrellinItemComponent(TrellinItem* item, QWidget* parent = nullptr);
     ~TrellinItemComponent() override;
 
     // Makes c a drag handle of this item; the component must already be a child of the list.
@@ -38,6 +39,7 @@ public:
     int getDefaultPlinthHeight() const { return _defaultPlinthHeight; }
     // The whole component as it looks now.
     QImage getComponentImage();
+    // nullptr while the item has not made its blind (see TrellinItem::hasBlind).
     QWidget* getBlind() const { return _blind; }
     // Hides the component and keeps an image of it (of its plinth alone while it folds).
     void enableBackgroundSnapshot();
@@ -81,6 +83,8 @@ private:
     void stopAnimation(JTrellin* list);
     void giveFocusBack();
     void releasePlinthAndBlind();
+    // Takes in a blind the item made after this component was made.
+    void takeUpBlind(QWidget* blind, bool shown);
 
     QPointer<QWidget> _plinth;
     TrellinItem* _item;

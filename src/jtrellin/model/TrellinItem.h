@@ -20,6 +20,11 @@ public:
     // The foldable body. The list sets its geometry even while it is folded, but never
     // shows or paints a folded body, so an item may fill it in only when first needed.
     virtual QWidget* getBlind() = 0;
+    // Whether the item has made its blind. An item that makes its blind only when first asked
+    // for it answers false until then, and the list asks for it only when it folds the item
+    // open (or when the item has made it meanwhile): a list of thousands of folded items then
+    // holds no bodies at all.
+    virtual bool hasBlind() const { return true; }
 
     virtual QString toString() const = 0;
 

@@ -10,14 +10,12 @@
 #include "model/TodoItem.h"
 
 TodoItemWidgets::TodoItemWidgets(TodoItem& item, CommandHost& host, PrintActionFactory printAction)
-    : _item(item), _host(host) {
-    const bool completed = item.isComplete();
+    : _item(item), _host(host), _completedWhenMade(item.isComplete()) {
     _plinth = new HtmlTitleButton();
     (new TodoTrellinDeployAction(&item, _plinth))->connectTo(_plinth);
     FontCheck::checkFont(_plinth);
-    _blindPopupMenu =
-        new BlindPopupMenuMouseListener(_plinth, item.weak_from_this(), host, completed, std::move(printAction));
-    _blind = new ItemBody(item.weak_from_this(), host, completed);
+    _blindPopupMenu = new BlindPopupMenuMouseListener(_plinth, item.weak_from_this(), host, _completedWhenMade,
+                                                      std::move(printAction));
     updatePlinthTitle();
 }
 
@@ -31,18 +29,23 @@ TodoItemWidgets::~TodoItemWidgets() {
 
 HtmlTitleButton* TodoItemWidgets::titleButton() const { return _plinth; }
 
-ItemBody* TodoItemWidgets::body() const { return _blind; }
+ItemBody* TodoItemWidgets::body() const {
+    // Made when first asked for: most items are never unfolded, and the list asks for a
+    // folded item's body only once it exists (hasBlind).
+    if (!_blind)
+        _blind = new ItemBody(_item.weak_from_this(), _host, _completedWhenMade);
+    return _blind;
+}
 
 BlindPopupMenuMouseListener* TodoItemWidgets::titlePopup() const { return _blindPopupMenu; }
 
 QWidget* TodoItemWidgets::plinth() { return _plinth; }
 
-QWidget* TodoItemWidgets::blind() { return _blind; }
+QWidget* TodoItemWidgets::blind() { return body(); }
 
-void TodoItemWidgets::ensureBody() {
-    if (_blind)
-        _blind->ensureBuilt();
-}
+bool TodoItemWidgets::hasBlind() const { return _blind; }
+
+void TodoItemWidgets::ensureBody() { body()->ensureBuilt(); }
 
 bool TodoItemWidgets::hasBody() const { return _blind && _blind->isBuilt(); }
 
@@ -65,8 +68,14 @@ void TodoItemWidgets::updatePlinthTitle() {
         return;
     const bool fired = _item.isAlarmTriggered();
     const bool completed = _item.isComplete();
+    const bool alarmSet = _item.getAlarm() != 0 && !completed && !fired;
+    // Loading refreshes every item's title once more with nothing changed.
+    TitleState state{_item.getSummary(), fired, completed, alarmSet};
+    if (_titleState == state)
+        return;
     _plinth->setHtml(_item.getPlinthTitle(fired));
-    _plinth->setClockIcons(_item.getAlarm() != 0 && !completed && !fired, fired);
+    _plinth->setClockIcons(alarmSet, fired);
+    _titleState = std::move(state);
 }
 
 std::optional<int> TodoItemWidgets::selectedSnoozeDelay() const {
@@ -78,7 +87,4 @@ std::optional<int> TodoItemWidgets::selectedSnoozeDelay() const {
     return index >= 0 ? std::optional<int>(model.getElementAt(index).getSeconds()) : std::nullopt;
 }
 
-void TodoItemWidgets::focusEditor() {
-    if (_blind)
-        _blind->focusEditor();
-}
+void TodoItemWidgets::focusEditor() { body()->focusEditor(); }
