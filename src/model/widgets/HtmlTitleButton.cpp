@@ -1,6 +1,7 @@
 #include "HtmlTitleButton.h"
 
 #include "ItemWidgetConstants.h"
+#include "TitleButtonAccessible.h"
 #include "model/TodoItem.h"
 #include "utils/IconFactory.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 HtmlTitleButton::HtmlTitleButton(QWidget* parent) : QAbstractButton(parent) {
+    TitleButtonAccessible::install();
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

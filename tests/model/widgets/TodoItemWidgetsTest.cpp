@@ -11,6 +11,7 @@
 #include "actions/ToggleCompleteAction.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
+#include "jtrellin/helpers/TrellinItemComponent.h"
 #include "model/Options.h"
 #include "model/widgets/ActionPushButton.h"
 #include "model/widgets/AlarmStatusLabel.h"
@@ -23,6 +24,7 @@
 #include "model/widgets/TextAreaPopupMouseListener.h"
 #include "utils/IconFactory.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -367,6 +369,30 @@ TEST_F(TodoItemWidgetsInListTest, TheTitleButtonFoldsTheFilledInBody) {
 }
 
 // The add command's way: unfold, then ask the text area for the focus.
+// A folded item in the list holds no body at all; its title reads as a button named by its
+// summary, which an assistive technology can press to fold the item open.
+TEST_F(TodoItemWidgetsInListTest, AFoldedItemHoldsNoBodyAndItsTitleReadsAsAButton) {
+    auto item = addItem("Tom's <b>\"x\" & y");
+    auto done = addItem("done", 0, true);
+    show();
+    for (const auto& i : {item, done}) {
+        EXPECT_FALSE(widgets(i).hasBlind());
+        EXPECT_EQ(list->findItemComponent(i.get())->getBlind(), nullptr);
+    }
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&title(item));
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Tom's <b>\"x\" & y");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&title(done))->text(QAccessible::Name), "done");
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    EXPECT_TRUE(widgets(item).hasBody());
+    EXPECT_EQ(list->findItemComponent(item.get())->getBlind(), item->getBlind());
+}
+
 TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
     addItem("other");
     auto item = addItem("new");
