@@ -12,6 +12,8 @@ bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 // XML 1.0 (fifth edition) name characters; any surrogate code unit is taken as part of a
 // supplementary character and allowed.
 bool isNameStart(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':'
            || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
            || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
@@ -20,6 +22,9 @@ bool isNameStart(char16_t c) {
 }
 
 bool isNameChar(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+               || c == u':' || c == u'-' || c == u'.';
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7
            || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
 }
@@ -50,6 +55,8 @@ private:
     bool atEnd() const { return _pos >= size(); }
     char16_t at(qsizetype i) const { return _s[i].unicode(); }
     char16_t peek() const { return atEnd() ? char16_t(0) : at(_pos); }
+    // The character after the next one (0 at the end).
+    char16_t peekNext() const { return _pos + 1 < size() ? at(_pos + 1) : char16_t(0); }
     bool lookingAt(std::u16string_view what) const {
         return QStringView(_s).mid(_pos).startsWith(QStringView(what.data(), qsizetype(what.size())));
     }
@@ -114,7 +121,7 @@ private:
     QString name(const char* context) {
         const QStringView view = nameView(context);
         for (const QString& known : _names) {
-            if (known == view)
+            if (known.size() == view.size() && QStringView(known) == view)
                 return known;
         }
         QString made = view.toString();
@@ -262,7 +269,7 @@ private:
             const bool spaced = skipSpace();
             if (atEnd())
                 fail(QStringLiteral("unexpected end of input in the start tag of <%1>").arg(node.name));
-            if (lookingAt(u"/>")) {
+            if (peek() == u'/' && peekNext() == u'>') {
                 _pos += 2;
                 return node;
             }
@@ -302,7 +309,8 @@ private:
                 fail(QStringLiteral("unexpected end of input inside <%1>").arg(node.name));
             const char16_t c = peek();
             if (c == u'<') {
-                if (lookingAt(u"</")) {
+                const char16_t next = peekNext();
+                if (next == u'/') {
                     _pos += 2;
                     const QStringView endName = nameView("an end tag");
                     if (endName != node.name)
@@ -313,36 +321,46 @@ private:
                         appendText({});
                     return;
                 }
-                if (lookingAt(u"<!--"))
+                if (next != u'!' && next != u'?') {
+                    heldSpace = {};
+                    node.children.push_back(element(depth + 1));
+                } else if (lookingAt(u"<!--"))
                     comment();
                 else if (lookingAt(u"<![CDATA[")) {
                     _pos += 9;
                     appendText(skipPast(u"]]>", "CDATA"));
                 }
-                else if (lookingAt(u"<?"))
+                else if (next == u'?')
                     processingInstruction();
-                else if (lookingAt(u"<!"))
+                else
                     fail("markup declarations are not allowed");
-                else {
-                    heldSpace = {};
-                    node.children.push_back(element(depth + 1));
-                }
             } else if (c == u'&') {
                 appendText({});
                 reference(node.text);
             } else {
                 // The run of plain characters up to the next markup or reference, in one go.
                 const qsizetype start = _pos;
+                const char16_t* const text = reinterpret_cast<const char16_t*>(_s.utf16());
+                const qsizetype end = size();
                 bool blank = true;
-                while (_pos < size()) {
-                    const char16_t d = at(_pos);
+                qsizetype i = _pos;
+                for (; i < end; ++i) {
+                    const char16_t d = text[i];
+                    // Markup, references and white space all lie at or below '>'.
+                    if (d > u'>') {
+                        blank = false;
+                        continue;
+                    }
                     if (d == u'<' || d == u'&')
                         break;
-                    if (d == u'>' && _pos >= 2 && at(_pos - 1) == u']' && at(_pos - 2) == u']')
+                    if (d == u'>' && i >= 2 && text[i - 1] == u']' && text[i - 2] == u']') {
+                        _pos = i;
                         fail("']]>' in text");
-                    blank = blank && isSpace(d);
-                    ++_pos;
+                    }
+                    if (blank && !isSpace(d))
+                        blank = false;
                 }
+                _pos = i;
                 const QStringView run = QStringView(_s).mid(start, _pos - start);
                 if (!blank)
                     appendText(run);
