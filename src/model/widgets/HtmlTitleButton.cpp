@@ -8,7 +8,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QHash>
-#include <QLabel>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextDocument>
@@ -120,52 +119,37 @@ QPixmap clockPicture(const QString& path) {
 
 } // namespace
 
-QLabel* HtmlTitleButton::iconLabel(QPointer<QLabel>& label, const QString& path) {
-    if (!label) {
-        label = new QLabel(this);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setPixmap(clockPicture(path));
-        label->setFixedSize(ItemWidgetConstants::ICON_SIZE, ItemWidgetConstants::ICON_SIZE);
-        label->hide();
-    }
-    return label;
-}
-
 void HtmlTitleButton::setClockIcons(bool alarmSet, bool alarmTriggered) {
-    // Made the first time they show: most items never have an alarm.
-    if (alarmSet || _alarmSetIcon)
-        iconLabel(_alarmSetIcon, QStringLiteral("/resources/clock.png"))->setVisible(alarmSet);
-    if (alarmTriggered || _alarmTriggerIcon)
-        iconLabel(_alarmTriggerIcon, QStringLiteral("/resources/red_clock.png"))->setVisible(alarmTriggered);
-    placeIcons();
+    if (alarmSet == _alarmSetIconShown && alarmTriggered == _alarmTriggerIconShown)
+        return;
+    _alarmSetIconShown = alarmSet;
+    _alarmTriggerIconShown = alarmTriggered;
     update();
 }
 
-QLabel* HtmlTitleButton::alarmSetIcon() const { return _alarmSetIcon; }
-
-QLabel* HtmlTitleButton::alarmTriggerIcon() const { return _alarmTriggerIcon; }
-
-bool HtmlTitleButton::isAlarmSetIconShown() const { return _alarmSetIcon && !_alarmSetIcon->isHidden(); }
-
-bool HtmlTitleButton::isAlarmTriggerIconShown() const { return _alarmTriggerIcon && !_alarmTriggerIcon->isHidden(); }
-
 int HtmlTitleButton::iconRoom() const {
-    int room = 0;
-    for (const QLabel* icon : {_alarmSetIcon.data(), _alarmTriggerIcon.data()}) {
-        if (icon && !icon->isHidden())
-            room += ItemWidgetConstants::ICON_SIZE + ItemWidgetConstants::TITLE_ICON_MARGIN;
-    }
-    return room;
+    const int shown = int(_alarmSetIconShown) + int(_alarmTriggerIconShown);
+    return shown * (ItemWidgetConstants::ICON_SIZE + ItemWidgetConstants::TITLE_ICON_MARGIN);
 }
 
-void HtmlTitleButton::placeIcons() {
+void HtmlTitleButton::paintIcons(QPainter& painter) {
     int right = width() - ItemWidgetConstants::TITLE_ICON_MARGIN;
     const int y = (height() - ItemWidgetConstants::ICON_SIZE) / 2;
-    for (QLabel* icon : {_alarmTriggerIcon.data(), _alarmSetIcon.data()}) {
-        if (!icon || icon->isHidden())
+    const std::pair<bool, QString> icons[] = {{_alarmTriggerIconShown, QStringLiteral("/resources/red_clock.png")},
+                                              {_alarmSetIconShown, QStringLiteral("/resources/clock.png")}};
+    for (const auto& [shown, path] : icons) {
+        if (!shown)
             continue;
         right -= ItemWidgetConstants::ICON_SIZE;
-        icon->move(right, y);
+        // As a label showing the picture would draw it.
+        QPixmap picture = clockPicture(path);
+        if (!isEnabled()) {
+            QStyleOption option;
+            option.initFrom(this);
+            picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+        }
+        style()->drawItemPixmap(&painter, QRect(right, y, ItemWidgetConstants::ICON_SIZE, ItemWidgetConstants::ICON_SIZE),
+                                Qt::AlignLeft | Qt::AlignVCenter, picture);
         right -= ItemWidgetConstants::TITLE_ICON_MARGIN;
     }
 }
@@ -186,6 +170,7 @@ void HtmlTitleButton::paintEvent(QPaintEvent*) {
     option.features = QStyleOptionButton::None;
     option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     painter.drawControl(QStyle::CE_PushButton, option);
+    paintIcons(painter);
 
     QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     area.setRight(area.right() - iconRoom());
@@ -206,11 +191,6 @@ void HtmlTitleButton::paintEvent(QPaintEvent*) {
                                                              QPalette::ButtonText));
     context.clip = QRectF(area.left() - x, area.top() - y, area.width(), area.height());
     doc->documentLayout()->draw(&painter, context);
-}
-
-void HtmlTitleButton::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
-    placeIcons();
 }
 
 void HtmlTitleButton::changeEvent(QEvent* event) {

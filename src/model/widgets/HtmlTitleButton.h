@@ -1,17 +1,17 @@
 #pragma once
 // The title bar of a to-do item: a button that looks like a push button and draws its HTML
 // title itself (a QPushButton would show the markup literally), with the two clock icons at
-// its trailing end.
+// its trailing end, which it draws too (two label widgets on each of thousands of titles would
+// cost more than the title itself; they look the same).
 // Titles are laid out in text documents kept only for the titles painted last (see
 // TitleDocuments): a document of its own would cost each title that was ever shown some ten
 // kilobytes. (Not a QPushButton: each of those asks its parent to lay out
 // again when first polished, and thousands of such requests queue up quadratically at
 // start-up.)
-#include <QPointer>
 #include <QAbstractButton>
 #include <memory>
 
-class QLabel;
+class QPainter;
 class QTextDocument;
 
 class HtmlTitleButton : public QAbstractButton {
@@ -31,30 +31,26 @@ public:
 
     // Shows or hides the clock ("alarm set") and the red clock ("alarm fired").
     void setClockIcons(bool alarmSet, bool alarmTriggered);
-    // The icon labels; nullptr until first shown.
-    QLabel* alarmSetIcon() const;
-    QLabel* alarmTriggerIcon() const;
-    bool isAlarmSetIconShown() const;
-    bool isAlarmTriggerIconShown() const;
+    bool isAlarmSetIconShown() const { return _alarmSetIconShown; }
+    bool isAlarmTriggerIconShown() const { return _alarmTriggerIconShown; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The item's own pop-up menu opens on the right-button release instead.
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QLabel* iconLabel(QPointer<QLabel>& label, const QString& path);
-    void placeIcons();
+    // Draws the shown clocks at the trailing end, the red one last.
+    void paintIcons(QPainter& painter);
     int iconRoom() const;
 
     QString _html;
     // The title's unwrapped width, measured once per text and font (-1: not yet).
     mutable qreal _idealWidth = -1;
-    QPointer<QLabel> _alarmSetIcon;
-    QPointer<QLabel> _alarmTriggerIcon;
+    bool _alarmSetIconShown = false;
+    bool _alarmTriggerIconShown = false;
 };
