@@ -67,6 +67,9 @@ QList<TrellinItemComponent*> snapshotComponents(QWidget* list) {
 
 TrellinItemComponent::TrellinItemComponent(TrellinItem* item, QWidget* parent)
     : QWidget(parent), _item(item), _defaultPlinthHeight(item->getDefaultPlinthHeight()), _layout(this) {
+    // The list takes no notice of its children coming, being polished or going: thousands of
+    // such events are spared.
+    setAttribute(Qt::WA_NoChildEventsForParent);
     setGeometry(QRect());
     _plinth = item->getPlinth();
     adopt(_plinth, this, true);

@@ -17,6 +17,9 @@
 
 HtmlTitleButton::HtmlTitleButton(QWidget* parent) : QAbstractButton(parent) {
     TitleButtonAccessible::install();
+    // The item component holding the title takes no notice of it coming, being polished or
+    // going: thousands of such events are spared.
+    setAttribute(Qt::WA_NoChildEventsForParent);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
