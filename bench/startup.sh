@@ -10,7 +10,8 @@
 # Each run has a home of its own and is ended with SIGTERM once measured. The figures are
 # the median of RUNS runs (5). For every binary the ratio to its own empty-list start-up in
 # the same run is printed, and the cost per item as the slope from 0 to 5,000 items. Several
-# binaries (say, before and after a change) are measured side by side, count by count.
+# binaries (say, before and after a change) are measured side by side, count by count, taking
+# turns run by run.
 # The items are a mix of what a real list holds: summaries, two lines of text, one in ten
 # with an alarm in the future, one in ten completed; no alarm is due, so no item starts fired.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -55,13 +56,18 @@ done
 declare -A SHOWN RSS
 for count in "${COUNTS[@]}"; do
   for b in "${!BINS[@]}"; do
+    : >"$BENCH_WORK/runs-$b-$count"
+    run_once "${BINS[$b]}" "$count" >/dev/null # warm the file cache and the fonts
+  done
+  # The binaries take turns, run by run, so a change in the machine's load falls on all alike.
+  for ((r = 0; r < RUNS; r++)); do
+    for b in "${!BINS[@]}"; do
+      run_once "${BINS[$b]}" "$count" >>"$BENCH_WORK/runs-$b-$count"
+    done
+  done
+  for b in "${!BINS[@]}"; do
     bin=${BINS[$b]}
     runs="$BENCH_WORK/runs-$b-$count"
-    : >"$runs"
-    run_once "$bin" "$count" >/dev/null # warm the file cache and the fonts
-    for ((r = 0; r < RUNS; r++)); do
-      run_once "$bin" "$count" >>"$runs"
-    done
     SHOWN[$b,$count]=$(cut -d' ' -f1 "$runs" | median)
     RSS[$b,$count]=$(cut -d' ' -f2 "$runs" | median)
     hwm=$(cut -d' ' -f3 "$runs" | median)
