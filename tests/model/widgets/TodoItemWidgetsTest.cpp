@@ -380,6 +380,34 @@ TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
     EXPECT_TRUE(list->isExpanded(item.get()));
 }
 
+// Tab types a tab into the text; Ctrl+Tab and Ctrl+Shift+Tab take the focus on to the tool bar
+// and back to the title, so the keyboard reaches the rest of the body and the items below.
+TEST_F(TodoItemWidgetsInListTest, CtrlTabLeavesTheText) {
+    auto item = addItem("a", 0, false, "text");
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    item->focusEditor();
+    BodyTextArea* editor = body(item).editor();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->hasFocus(); }));
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->toPlainText(), "text\t");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    auto* setAlarm = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_NE(setAlarm, nullptr);
+    EXPECT_EQ(setAlarm->defaultAction(), body(item).setAlarmAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &title(item));
+    EXPECT_EQ(editor->toPlainText(), "text\t");
+}
+
 // Whoever forgets to prepare still gets a filled-in body (folded open at once, not animated).
 TEST_F(TodoItemWidgetsInListTest, AnUnpreparedUnfoldStillFillsIn) {
     auto item = addItem("a", 0, false, "text");
