@@ -374,3 +374,25 @@ TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
     EXPECT_EQ(h.bar()->value(), 10);
     EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
 }
+
+// The window comes back (a click on a title of an inactive window activates it) while the fold
+// that click started hides the items in view: Qt then hands the focus to the next item it can
+// see, below the view, and the fold's end gives it back to the title.
+TEST_F(JTrellinTest, AWindowActivatedDuringAFoldEndsWithTheFocusOnTheTitle) {
+    addButtons(20);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QWidget* title = h.stub(1)->getPlinth();
+    title->setFocus(Qt::MouseFocusReason); // the window's focus widget, not yet the application's
+    ASSERT_EQ(h.area.focusWidget(), title);
+    h.list->expand(1);
+    ASSERT_TRUE(h.list->isAnimating(1));
+    h.area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(1) && !h.list->isAnimating(1); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(h.bar()->value(), 0);
+}
