@@ -3,6 +3,7 @@
 #include "jtrellin/TrellinDeployAction.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -395,4 +396,36 @@ TEST_F(JTrellinTest, AWindowActivatedDuringAFoldEndsWithTheFocusOnTheTitle) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(h.bar()->value(), 0);
+}
+
+// A body that held the focus folds shut: its item's title takes the focus, Tab goes on from
+// there, and the list does not scroll.
+TEST_F(JTrellinTest, FoldingABodyThatHeldTheFocusHandsItToTheTitle) {
+    h.area.resize(200, 120);
+    addButtons(3);
+    auto* body = new QWidget;
+    auto* edit = new QLineEdit(body);
+    edit->setGeometry(0, 10, 100, 30);
+    body->setMinimumHeight(100);
+    auto item = std::make_shared<StubItem>("open", new QPushButton("open"), body);
+    item->getPlinth()->setObjectName("open");
+    h.add(item);
+    h.add(buttonItem("after"));
+    addButtons(10);
+    h.list->setAnimationStep(50);
+    h.list->expand(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(3) && !h.list->isAnimating(3); }));
+    h.settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    h.bar()->setValue(90); // the title and the field in view, nothing after them
+    edit->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return edit->hasFocus(); }));
+
+    h.list->collapse(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !h.list->isExpanded(3) && !h.list->isAnimating(3); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+    EXPECT_EQ(h.bar()->value(), 90);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "after");
 }
