@@ -462,6 +462,11 @@ bool JTrellin::event(QEvent* e) {
 bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
     if (watched == _viewport && e->type() == QEvent::Resize) {
         ancestorResized();
+        // The window is being shown (Qt sizes the viewport just before it shows the list): the
+        // items take their places before they show, rather than being moved there, one event
+        // and repaint each, right after.
+        if (!isVisible())
+            HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
         HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
     }
     return QWidget::eventFilter(watched, e);

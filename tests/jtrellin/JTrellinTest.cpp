@@ -514,3 +514,30 @@ TEST_F(JTrellinTest, FoldingABodyThatHeldTheFocusHandsItToTheTitle) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "after");
 }
+
+// When the window shows, the items show in their places: they are not shown first and moved
+// there afterwards.
+TEST(JTrellinShowTest, ItemsShowInTheirPlaces) {
+    DefaultTrellinModel model;
+    for (int i = 0; i < 3; ++i)
+        model.add(buttonItem(QString::number(i)));
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.resize(200, 300);
+    auto* list = new JTrellin(&model);
+    area.setWidget(list);
+    struct ShownAt : QObject {
+        QList<QRect> geometries;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                geometries << static_cast<QWidget*>(watched)->geometry();
+            return false;
+        }
+    } shownAt;
+    for (int i = 0; i < 3; ++i)
+        list->findItemComponent(model.getTrellinItem(i))->installEventFilter(&shownAt);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const int width = area.viewport()->width();
+    EXPECT_EQ(shownAt.geometries, (QList<QRect>{QRect(0, 0, width, 30), QRect(0, 30, width, 30), QRect(0, 60, width, 30)}));
+}

@@ -17,9 +17,11 @@
 
 HtmlTitleButton::HtmlTitleButton(QWidget* parent) : QAbstractButton(parent) {
     TitleButtonAccessible::install();
-    // The item component holding the title takes no notice of it coming, being polished or
-    // going: thousands of such events are spared.
+    // Neither the item component holding the title nor the title itself takes notice of
+    // children coming, being polished or going (the title's are its click and menu handlers):
+    // thousands of such events are spared.
     setAttribute(Qt::WA_NoChildEventsForParent);
+    setAttribute(Qt::WA_NoChildEventsFromChildren);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
