@@ -32,7 +32,9 @@ public:
     explicit JTrellin(TrellinModel* model = nullptr, QWidget* parent = nullptr);
     ~JTrellin() override;
 
-    // The model announced a change.
+    // The model announced a change. One of a known kind is dealt with at once only as far as
+    // it must be (the component of a removed item goes); every component is brought up to
+    // date with its item at the next layout, once for all the changes before it.
     void stateChanged(const TrellinChangeEvent& e) override;
     void setTrellinDragArrangeEnabled(bool enabled);
     // Throws std::invalid_argument for a null model. All items of a new model start folded.
@@ -132,6 +134,8 @@ protected:
 
 private:
     void attachToViewport();
+    // Whether updateGeometry() now posts a layout request to the viewport.
+    bool postsLayoutRequestToViewport() const;
     TrellinItemComponent* componentOf(TrellinItem* item);
     // Tab follows the list's order: the items' widgets are chained in model order behind the
     // list whenever that order or an item's widgets changed.
@@ -154,6 +158,10 @@ private:
     bool _trellinDragArrangeEnabled;
     std::unique_ptr<TrellinLayout> _layout;
     bool _layoutPending = false;
+    // A layout request to the viewport waits (see revalidate).
+    bool _viewportLayoutRequested = false;
+    // A change of a known kind was announced: the next layout checks every component first.
+    bool _checkPending = false;
     QPointer<QWidget> _viewport;
     QMetaObject::Connection _pageStepConnection;
     QMetaObject::Connection _scrollConnection;

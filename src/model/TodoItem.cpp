@@ -6,6 +6,7 @@
 #include "TodoItemView.h"
 #include "TodoModel.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -106,6 +107,34 @@ std::shared_ptr<TodoItemAlarmRunnable> TodoItem::getAlarmRunnable() const {
     return _alarmRunnable;
 }
 
+StatsTally::Share TodoItem::share() const {
+    return StatsTally::Share{_completed, _alarm != 0 && !_completed, _alarmStripShown && _alarm != 0};
+}
+
+void TodoItem::recount(const StatsTally::Share& before) {
+    if (_tally)
+        _tally->change(before, share(), _listings);
+}
+
+void TodoItem::listIn(StatsTally& tally) {
+    std::lock_guard lock(_mutex);
+    if (_tally && _tally != &tally)
+        throw std::logic_error("a to-do item is already listed in another list");
+    _tally = &tally;
+    ++_listings;
+    tally.add(share(), 1);
+}
+
+int TodoItem::unlistFrom(StatsTally& tally) {
+    std::lock_guard lock(_mutex);
+    if (_tally != &tally || _listings == 0)
+        return 0;
+    tally.add(share(), -1);
+    if (--_listings == 0)
+        _tally = nullptr;
+    return _listings;
+}
+
 void TodoItem::markModified() {
     if (TodoModel* model = _host.model())
         model->modified();
@@ -137,7 +166,9 @@ void TodoItem::setAlarm(qint64 time) {
     cancelAlarm();
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _alarm = time;
+        recount(before);
     }
     refreshAlarmStatus();
     markModified();
@@ -151,7 +182,9 @@ void TodoItem::cancelAlarm() {
         if (!_alarmRunnable)
             return;
         held = std::exchange(_alarmRunnable, nullptr);
+        const StatsTally::Share before = share();
         _alarm = 0;
+        recount(before);
     }
     held->stopThread();
     _host.alarmCancelling();
@@ -199,7 +232,9 @@ void TodoItem::toggleCompletedStatus() {
     bool fired = false;
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _completed = !_completed;
+        recount(before);
         fired = _alarmStripShown && _alarm != 0;
     }
     updatePlinthTitle();
@@ -213,7 +248,9 @@ void TodoItem::refreshAlarmStatus() {
     const qint64 now = _host.now();
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _alarmStripShown = _alarm > 0 && _alarm <= now && !_completed;
+        recount(before);
     }
     if (_view)
         _view->refreshAlarmStatus();
