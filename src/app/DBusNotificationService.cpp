@@ -21,8 +21,23 @@ DBusNotificationService::DBusNotificationService(QDBusConnection bus, QObject* p
     _bus.connect(SERVICE, PATH, INTERFACE, QStringLiteral("NotificationClosed"), this,
                  SLOT(onNotificationClosed(uint, uint)));
     connect(_ownerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        _bodyMarkup = false;
+        askCapabilities();
         if (_listener.serverChanged)
             _listener.serverChanged();
+    });
+    askCapabilities();
+}
+
+void DBusNotificationService::askCapabilities() {
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *w;
+        if (!reply.isError())
+            _bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
     });
 }
 

@@ -20,7 +20,8 @@ void DesktopNotifier::show(const QString& title, const QString& message) {
     n.appName = QCoreApplication::applicationName();
     n.icon = ICON;
     n.summary = title;
-    n.body = message;
+    // The texts are the user's own: a server that reads markup must show them as typed.
+    n.body = _service->readsBodyMarkup() ? message.toHtmlEscaped() : message;
     n.actions = {DEFAULT_ACTION, _actionLabel};
     n.hints.insert(QStringLiteral("urgency"), URGENCY);
     n.timeout = TIMEOUT;

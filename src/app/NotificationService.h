@@ -34,4 +34,7 @@ public:
                         std::function<void(const QString& error)> failed) = 0;
     // Where the service's signals go (GUI thread).
     virtual void setListener(Listener listener) = 0;
+    // Whether the server is known to read markup in a notification's body, where a "<" or
+    // "&" of the program's own text would be taken for a tag or an entity.
+    virtual bool readsBodyMarkup() const = 0;
 };

@@ -100,6 +100,11 @@ void UI::createTrellin(TodoModel* model) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(_trellin);
+    // Reached by Tab, never by a click: Qt hands a click on something that takes no focus (a
+    // body's tool bar button, its alarm line, the list's background) to the nearest ancestor
+    // that takes it, which would be the scroll area, and the next Tab would then start again
+    // at the first item, scrolling the list there.
+    scroll->setFocusPolicy(Qt::TabFocus);
     setCentralWidget(scroll);
 
     _trellinPopup = new QMenu(this);

@@ -46,6 +46,18 @@ TEST(DesktopNotifier, SendsWhatQtSendsPlusTheDefaultAction) {
     EXPECT_EQ(n.timeout, 10000);
 }
 
+TEST(DesktopNotifier, TheBodyShowsAsTypedWhereTheServerReadsMarkup) {
+    for (const bool markup : {false, true}) {
+        Harness h;
+        h.service->bodyMarkup = markup;
+        h.notifier->show("Alarm", "Call Tom & Jerry <b>now</b>");
+        ASSERT_EQ(h.service->all.size(), 1u);
+        EXPECT_EQ(h.service->all[0].body,
+                  markup ? "Call Tom &amp; Jerry &lt;b&gt;now&lt;/b&gt;" : "Call Tom & Jerry <b>now</b>");
+        EXPECT_EQ(h.service->all[0].summary, "Alarm");
+    }
+}
+
 TEST(DesktopNotifier, OnlyADefaultClickOnAnOwnNotificationStillShownCounts) {
     struct Case {
         const char* what;

@@ -19,6 +19,7 @@ public:
         pending.push_back({notification, std::move(sent), std::move(failed)});
     }
     void setListener(Listener l) override { listener = std::move(l); }
+    bool readsBodyMarkup() const override { return bodyMarkup; }
 
     // Answers the oldest call still waiting with this id.
     void answer(quint32 id) {
@@ -37,6 +38,7 @@ public:
     std::vector<DesktopNotification> all; // every notification sent
     std::deque<Call> pending;
     Listener listener;
+    bool bodyMarkup = false;
 
 private:
     Call takeOldest() {

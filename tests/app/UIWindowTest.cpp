@@ -4,6 +4,8 @@
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/event/TrellinItemMovedEvent.h"
 #include "model/TodoItem.h"
+#include "actions/ToggleCompleteAction.h"
+#include "model/widgets/AlarmStatusLabel.h"
 #include "model/widgets/BodyTextArea.h"
 #include "model/widgets/ItemBody.h"
 #include "model/widgets/TodoItemWidgets.h"
@@ -219,6 +221,48 @@ TEST_F(UIWindowTest, DoubleClickOnAnItemTitleAddsNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(summaries(), QStringList({"a"}));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A click on something that takes no focus (a tool bar button of a body, the alarm line) leaves
+// the focus where it was: the next Tab goes on from there, and the list stays where it is.
+TEST_F(UIWindowTest, ClicksWhereNothingTakesTheFocusLeaveItWhereItWas) {
+    start();
+    ui->resize(300, 260);
+    ui->show();
+    ui->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.get()));
+    for (int i = 0; i < 20; ++i)
+        addItem(QString::number(i));
+    JTrellin* list = ui->getTrellin();
+    list->validate();
+    const std::shared_ptr<TodoItem> item = ui->getModel()->getItem(10);
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->setAnimationStep(100);
+    list->expand(item.get());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+    list->validate();
+    list->scrollItemToVisible(item.get());
+    QCoreApplication::processEvents();
+    ItemBody* body = dynamic_cast<TodoItemWidgets&>(*item->getView()).body();
+    QToolButton* completed = nullptr;
+    for (QToolButton* b : body->toolBar()->findChildren<QToolButton*>())
+        if (b->defaultAction() == body->toggleCompleteAction())
+            completed = b;
+    ASSERT_NE(completed, nullptr);
+    QWidget* title = item->getPlinth();
+    title->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title->hasFocus(); }));
+    const int scrolled = list->visibleRect().top();
+    ASSERT_GT(scrolled, 0);
+
+    QTest::mouseClick(completed, Qt::LeftButton);
+    EXPECT_TRUE(item->isComplete());
+    QTest::mouseClick(body->alarmStatus(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), body->editor());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->visibleRect().top(), scrolled);
 }
 
 TEST_F(UIWindowTest, AnnouncedMovesReorderTheModel) {

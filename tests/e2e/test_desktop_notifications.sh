@@ -88,7 +88,7 @@ cat >"$USER_DIR/veskal-data.xml" <<XML
           <__alarm>$past</__alarm>
           <__completed>false</__completed>
           <__start>$past</__start>
-          <__summary>Water the plants</__summary>
+          <__summary>Water the plants &amp; herbs</__summary>
           <__text></__text>
         </default>
       </TodoItem>
@@ -104,7 +104,8 @@ start_veskal
 pid=$LAST_PID
 wait_until 10 desktop_saw '^item .* id=Veskal title=Veskal$' || fail "no tray item named Veskal registered"
 alarm='^notify id=[0-9]+ app=Veskal icon=dialog-information timeout=10000 actions=default\|Open Veskal! '
-alarm+='hints=urgency:0 summary=Alarm body=Water the plants$'
+# The server reads markup, so the summary's "&" goes as an entity.
+alarm+='hints=urgency:0 summary=Alarm body=Water the plants &amp; herbs$'
 wait_until 10 desktop_saw "$alarm" || fail "no alarm notification with a default action"
 id=$(grep -E -m 1 "$alarm" "$DESKTOP_LOG" | sed -E 's/^notify id=([0-9]+) .*/\1/')
 no_visible_window "$pid" "Veskal!" || fail "the window showed before a click"

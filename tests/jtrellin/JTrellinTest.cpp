@@ -3,6 +3,7 @@
 #include "jtrellin/TrellinDeployAction.h"
 #include "jtrellin/helpers/TrellinDndListener.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -440,4 +441,58 @@ TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
     QCoreApplication::processEvents();
     EXPECT_EQ(h.bar()->value(), 10);
     EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+}
+
+// The window comes back (a click on a title of an inactive window activates it) while the fold
+// that click started hides the items in view: Qt then hands the focus to the next item it can
+// see, below the view, and the fold's end gives it back to the title.
+TEST_F(JTrellinTest, AWindowActivatedDuringAFoldEndsWithTheFocusOnTheTitle) {
+    addButtons(20);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QWidget* title = h.stub(1)->getPlinth();
+    title->setFocus(Qt::MouseFocusReason); // the window's focus widget, not yet the application's
+    ASSERT_EQ(h.area.focusWidget(), title);
+    h.list->expand(1);
+    ASSERT_TRUE(h.list->isAnimating(1));
+    h.area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(1) && !h.list->isAnimating(1); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(h.bar()->value(), 0);
+}
+
+// A body that held the focus folds shut: its item's title takes the focus, Tab goes on from
+// there, and the list does not scroll.
+TEST_F(JTrellinTest, FoldingABodyThatHeldTheFocusHandsItToTheTitle) {
+    h.area.resize(200, 120);
+    addButtons(3);
+    auto* body = new QWidget;
+    auto* edit = new QLineEdit(body);
+    edit->setGeometry(0, 10, 100, 30);
+    body->setMinimumHeight(100);
+    auto item = std::make_shared<StubItem>("open", new QPushButton("open"), body);
+    item->getPlinth()->setObjectName("open");
+    h.add(item);
+    h.add(buttonItem("after"));
+    addButtons(10);
+    h.list->setAnimationStep(50);
+    h.list->expand(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(3) && !h.list->isAnimating(3); }));
+    h.settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+    h.bar()->setValue(90); // the title and the field in view, nothing after them
+    edit->setFocus();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return edit->hasFocus(); }));
+
+    h.list->collapse(3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !h.list->isExpanded(3) && !h.list->isAnimating(3); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+    EXPECT_EQ(h.bar()->value(), 90);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "after");
 }

@@ -213,7 +213,10 @@ void TrellinItemComponent::animate(int rate, int step, bool expanding) {
         if (!self || trellin() != list)
             return;
     }
-    _prevFocusedComponent = QApplication::focusWidget();
+    // The window's own focus widget (the application's while the window is active): should the
+    // window be activated while the fold hides it, Qt would pass the focus on to the next widget
+    // it can see, perhaps far down the list, and the fold's end gives it back.
+    _prevFocusedComponent = list->window()->focusWidget();
 
     // An item may have filled its body in just now: give the body its current size.
     doLayout();

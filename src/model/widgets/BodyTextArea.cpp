@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -100,6 +101,22 @@ void BodyTextArea::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), ItemWidgetConstants::PARCHMENT);
     }
     QTextEdit::paintEvent(event);
+}
+
+void BodyTextArea::keyPressEvent(QKeyEvent* event) {
+    // The text keeps Tab for itself, so without these a keyboard user could not leave it
+    // forwards: the tool bar below and the items after it would be out of reach.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool forward = event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier;
+    const bool back = (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Tab)
+        && modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (forward || back) {
+        event->accept();
+        // QTextEdit's own refuses while Tab is typed into the text.
+        QWidget::focusNextPrevChild(forward);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void BodyTextArea::keepCursorInView() {

@@ -1,7 +1,8 @@
 #pragma once
 // The text area of an item's body: plain text wrapped at word boundaries, no scroll bars, as
 // tall as its text (the folding list gives the body its preferred height). It reports every
-// change of its text in the stored form (see PlainTextMirror).
+// change of its text in the stored form (see PlainTextMirror). Tab types a tab; Ctrl+Tab and
+// Ctrl+Shift+Tab move the focus on and back.
 #include "PlainTextMirror.h"
 
 #include <QTextEdit>
@@ -27,6 +28,7 @@ protected:
     // The item's own pop-up menu opens on the right-button release instead.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void documentEdited();

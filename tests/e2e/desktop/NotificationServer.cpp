@@ -18,7 +18,8 @@ bool hasDefault(const QStringList& actions) {
 } // namespace
 
 QStringList NotificationServer::GetCapabilities() {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    // Like most desktops' servers, it reads markup in the body.
+    return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
 }
 
 QString NotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion) {

@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -380,6 +381,34 @@ TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
     EXPECT_TRUE(list->isExpanded(item.get()));
 }
 
+// Tab types a tab into the text; Ctrl+Tab and Ctrl+Shift+Tab take the focus on to the tool bar
+// and back to the title, so the keyboard reaches the rest of the body and the items below.
+TEST_F(TodoItemWidgetsInListTest, CtrlTabLeavesTheText) {
+    auto item = addItem("a", 0, false, "text");
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TodoItemWidgets::prepareToUnfold(*item);
+    list->expand(item.get());
+    item->focusEditor();
+    BodyTextArea* editor = body(item).editor();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->hasFocus(); }));
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->toPlainText(), "text\t");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    auto* setAlarm = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_NE(setAlarm, nullptr);
+    EXPECT_EQ(setAlarm->defaultAction(), body(item).setAlarmAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &title(item));
+    EXPECT_EQ(editor->toPlainText(), "text\t");
+}
+
 // Whoever forgets to prepare still gets a filled-in body (folded open at once, not animated).
 TEST_F(TodoItemWidgetsInListTest, AnUnpreparedUnfoldStillFillsIn) {
     auto item = addItem("a", 0, false, "text");
@@ -629,6 +658,90 @@ TEST(BodyControlsTest, LookLikeQtsControlsInAParchmentPanel) {
     }
 }
 
+
+// The same in the states a keyboard user and a completed item bring: focused by Tab (the focus
+// frame), pressed, and disabled.
+TEST(BodyControlsTest, KeepQtsLookWhenFocusedPressedOrDisabled) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    // Holds the focus while the others are looked at.
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    const auto panel = [&](bool parchmentPalette, bool buttons) -> QWidget* {
+        QWidget* widget = parchmentPalette ? new QWidget : new ParchmentPanel;
+        if (parchmentPalette) {
+            QPalette p = widget->palette();
+            p.setColor(QPalette::Window, QColor(248, 238, 224));
+            if (buttons)
+                p.setColor(QPalette::Button, QColor(248, 238, 224));
+            widget->setPalette(p);
+            widget->setAutoFillBackground(true);
+        }
+        widget->setFixedSize(90, 26);
+        column->addWidget(widget);
+        return widget;
+    };
+    QAction action("SNOOZE");
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkGreen);
+    action.setIcon(QIcon(icon));
+    auto* button = new StripButton(&action, panel(false, false));
+    auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
+    qtButton->setIcon(action.icon());
+    auto* list = new StripComboBox(panel(false, false));
+    auto* qtList = new QComboBox(panel(true, false));
+    for (QComboBox* box : {static_cast<QComboBox*>(list), qtList}) {
+        box->addItems({"5m", "15m", "1h"});
+        box->setFocusPolicy(Qt::StrongFocus);
+    }
+    auto* tool = new ItemToolButton(&action, panel(false, true));
+    auto* qtTool = new QToolButton(panel(true, true));
+    qtTool->setDefaultAction(&action);
+    qtTool->setAutoRaise(true);
+    qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // As a Tab key leaves it: the focus is then drawn.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    const std::vector<std::pair<QWidget*, QWidget*>> pairs{{button, qtButton}, {list, qtList}, {tool, qtTool}};
+    for (const auto& [ours, qts] : pairs) {
+        ours->setGeometry(0, 0, 90, 26);
+        qts->setGeometry(0, 0, 90, 26);
+    }
+    const auto looks = [](QWidget* w) {
+        return w->parentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto focusOn = [](QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        return testsupport::waitUntil([w] { return w->hasFocus(); });
+    };
+    for (const auto& [ours, qts] : pairs) {
+        SCOPED_TRACE(ours->metaObject()->className());
+        ASSERT_TRUE(focusOn(elsewhere));
+        const QImage unfocused = looks(ours);
+        ASSERT_TRUE(focusOn(ours));
+        const QImage focused = looks(ours);
+        EXPECT_FALSE(focused == unfocused) << "the focus shows";
+        ASSERT_TRUE(focusOn(qts));
+        EXPECT_TRUE(focused == looks(qts)) << "focused";
+        ASSERT_TRUE(focusOn(elsewhere));
+        if (auto* b = qobject_cast<QAbstractButton*>(ours)) {
+            b->setDown(true);
+            qobject_cast<QAbstractButton*>(qts)->setDown(true);
+            EXPECT_TRUE(looks(ours) == looks(qts)) << "pressed";
+            b->setDown(false);
+            qobject_cast<QAbstractButton*>(qts)->setDown(false);
+        }
+    }
+    action.setEnabled(false);
+    for (const auto& [ours, qts] : pairs) {
+        SCOPED_TRACE(ours->metaObject()->className());
+        ours->setEnabled(false);
+        qts->setEnabled(false);
+        EXPECT_TRUE(looks(ours) == looks(qts)) << "disabled";
+    }
+}
 // The alarm line draws its HTML from a shared document: it measures and looks exactly as a
 // rich-text QLabel does.
 TEST(BodyControlsTest, TheAlarmLineLooksLikeARichTextLabel) {
