@@ -10,7 +10,8 @@
 //
 // Operations run on the GUI thread; the getters may be called from any thread (the autosave
 // and alarm-sound threads read the item). The item's own lock guards its fields and its alarm
-// thread; it is never held while calling out (host, model, view).
+// thread; it is never held while calling out (host, model, view), only while moving the
+// counts of the list that holds the item (whose lock is taken last).
 #include "StatsTally.h"
 #include "jtrellin/model/TrellinItem.h"
 

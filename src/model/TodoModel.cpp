@@ -65,10 +65,11 @@ void TodoModel::load() {
         _hadToLoadFromBackup = true;
     // Items are made only from a document that was read whole.
     _items.reserve(stored.size());
-    for (TodoItem::Fields& fields : stored) {
+    for (TodoItem::Fields& fields : stored)
         _items.push_back(TodoItem::restore(_host, std::move(fields)));
-        _items.back()->listIn(_tally);
-    }
+    // Counted once all are made: a failure above leaves no item pointing at this list.
+    for (const auto& item : _items)
+        item->listIn(_tally);
 }
 
 int TodoModel::getTrellinItemCount() const { return getSize(); }
