@@ -201,7 +201,7 @@ BENCHMARK(BM_CsvImport)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcsExport)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcsImport)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoShownList)
-    ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)
+    ->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 int main(int argc, char** argv) {

@@ -66,7 +66,21 @@ JTrellin::~JTrellin() {
     _defaultModel.reset();
 }
 
-void JTrellin::stateChanged(const TrellinChangeEvent&) { modelChanged(); }
+void JTrellin::stateChanged(const TrellinChangeEvent& e) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    switch (e.getKind()) {
+    case TrellinChangeEvent::Kind::Any: modelChanged(); return;
+    case TrellinChangeEvent::Kind::Removed:
+        // At once: the item may be gone once the announcement is over.
+        _mappings->removeItem(e.getItem());
+        break;
+    case TrellinChangeEvent::Kind::Added: // its component is made when it is laid out
+    case TrellinChangeEvent::Kind::Moved: break;
+    }
+    _checkPending = true;
+    revalidate();
+    update();
+}
 
 void JTrellin::setTrellinDragArrangeEnabled(bool enabled) { _trellinDragArrangeEnabled = enabled; }
 
@@ -131,6 +145,7 @@ void JTrellin::removeTrellinItemAnimatedListener(TrellinItemAnimatedListener* li
 
 void JTrellin::modelChanged() {
     Q_ASSERT(QThread::currentThread() == thread());
+    _checkPending = false;
     _mappings->checkMappings();
     revalidate();
     update();
@@ -232,7 +247,13 @@ void JTrellin::addTrellinItemAnimatedListener(TrellinItemAnimatedListener* liste
 
 void JTrellin::revalidate() {
     _measured.reset();
-    updateGeometry();
+    // Qt drops a layout request to the viewport while another waits, but only after looking
+    // through every event posted in the thread, and a bulk change posts thousands (each new
+    // widget posts one): so one request until the viewport has had it.
+    if (!_viewportLayoutRequested) {
+        updateGeometry();
+        _viewportLayoutRequested = postsLayoutRequestToViewport();
+    }
     if (_layoutPending)
         return;
     _layoutPending = true;
@@ -240,6 +261,10 @@ void JTrellin::revalidate() {
 }
 
 void JTrellin::validate() {
+    if (_checkPending) {
+        _checkPending = false;
+        _mappings->checkMappings();
+    }
     std::vector<TrellinItemComponent*> order;
     const QSize size = _layout->layOut(this, &order);
     if (this->size() != size)
@@ -385,6 +410,13 @@ QSize JTrellin::sizeHint() const {
     return size;
 }
 
+bool JTrellin::postsLayoutRequestToViewport() const {
+    // When updateGeometry() posts to the parent: a shown child, not of fixed size, of a shown
+    // parent without a layout.
+    return _viewport && _viewport == parentWidget() && !isWindow() && !isHidden() && !_viewport->layout()
+        && _viewport->isVisible() && (minimumSize() != maximumSize());
+}
+
 TrellinItemComponent* JTrellin::componentOf(TrellinItem* item) { return _mappings->getTrellinItemComponent(item); }
 
 void JTrellin::panGestures(bool on) {
@@ -410,6 +442,7 @@ void JTrellin::attachToViewport() {
         _viewport->removeEventFilter(this);
     QObject::disconnect(_pageStepConnection);
     _viewport = parentWidget();
+    _viewportLayoutRequested = false;
     if (_viewport)
         _viewport->installEventFilter(this);
     panGestures(isVisible());
@@ -439,6 +472,10 @@ bool JTrellin::event(QEvent* e) {
     case QEvent::LayoutRequest:
         _layoutPending = false;
         _measured.reset();
+        // Usually posted right after the viewport's, so that one has been delivered. Were it
+        // not, the next change would only ask again: a wait that outlived its request would
+        // keep the scroll area from hearing of any change.
+        _viewportLayoutRequested = false;
         HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
         return true;
     case QEvent::Show:
@@ -460,6 +497,8 @@ bool JTrellin::event(QEvent* e) {
 }
 
 bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _viewport && e->type() == QEvent::LayoutRequest)
+        _viewportLayoutRequested = false;
     if (watched == _viewport && e->type() == QEvent::Resize) {
         ancestorResized();
         // The window is being shown (Qt sizes the viewport just before it shows the list): the

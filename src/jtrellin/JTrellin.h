@@ -34,7 +34,9 @@ public:
     explicit JTrellin(TrellinModel* model = nullptr, QWidget* parent = nullptr);
     ~JTrellin() override;
 
-    // The model announced a change.
+    // The model announced a change. One of a known kind is dealt with at once only as far as
+    // it must be (the component of a removed item goes); every component is brought up to
+    // date with its item at the next layout, once for all the changes before it.
     void stateChanged(const TrellinChangeEvent& e) override;
     void setTrellinDragArrangeEnabled(bool enabled);
     // Throws std::invalid_argument for a null model. All items of a new model start folded.
@@ -136,6 +138,8 @@ private:
     void attachToViewport();
     // Takes up the viewport's pan gestures, or lets them go while the list is hidden.
     void panGestures(bool on);
+    // Whether updateGeometry() now posts a layout request to the viewport.
+    bool postsLayoutRequestToViewport() const;
     TrellinItemComponent* componentOf(TrellinItem* item);
     // Tab follows the list's order: the items' widgets are chained in model order behind the
     // list whenever that order or an item's widgets changed.
@@ -162,6 +166,10 @@ private:
     // scroll area asks for the size hints several times over when the list joins it, and each
     // measure walks every item. The pending layout measures afresh.
     mutable std::optional<std::pair<QSize, QSize>> _measured;
+    // A layout request to the viewport waits (see revalidate).
+    bool _viewportLayoutRequested = false;
+    // A change of a known kind was announced: the next layout checks every component first.
+    bool _checkPending = false;
     QPointer<QWidget> _viewport;
     QMetaObject::Connection _pageStepConnection;
     QMetaObject::Connection _scrollConnection;

@@ -7,6 +7,7 @@
 #include "TodoModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -126,6 +127,34 @@ std::shared_ptr<TodoItemAlarmRunnable> TodoItem::getAlarmRunnable() const {
     return _alarmRunnable;
 }
 
+StatsTally::Share TodoItem::share() const {
+    return StatsTally::Share{_completed, _alarm != 0 && !_completed, _alarmStripShown && _alarm != 0};
+}
+
+void TodoItem::recount(const StatsTally::Share& before) {
+    if (_tally)
+        _tally->change(before, share(), _listings);
+}
+
+void TodoItem::listIn(StatsTally& tally) {
+    std::lock_guard lock(_mutex);
+    if (_tally && _tally != &tally)
+        throw std::logic_error("a to-do item is already listed in another list");
+    _tally = &tally;
+    ++_listings;
+    tally.add(share(), 1);
+}
+
+int TodoItem::unlistFrom(StatsTally& tally) {
+    std::lock_guard lock(_mutex);
+    if (_tally != &tally || _listings == 0)
+        return 0;
+    tally.add(share(), -1);
+    if (--_listings == 0)
+        _tally = nullptr;
+    return _listings;
+}
+
 void TodoItem::markModified() {
     if (TodoModel* model = _host.model())
         model->modified();
@@ -157,7 +186,9 @@ void TodoItem::setAlarm(qint64 time) {
     cancelAlarm();
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _alarm = time;
+        recount(before);
     }
     refreshAlarmStatus();
     markModified();
@@ -171,7 +202,9 @@ void TodoItem::cancelAlarm() {
         if (!_alarmRunnable)
             return;
         held = std::exchange(_alarmRunnable, nullptr);
+        const StatsTally::Share before = share();
         _alarm = 0;
+        recount(before);
     }
     held->stopThread();
     _host.alarmCancelling();
@@ -219,7 +252,9 @@ void TodoItem::toggleCompletedStatus() {
     bool fired = false;
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _completed = !_completed;
+        recount(before);
         fired = _alarmStripShown && _alarm != 0;
     }
     updatePlinthTitle();
@@ -233,7 +268,9 @@ void TodoItem::refreshAlarmStatus() {
     const qint64 now = _host.now();
     {
         std::lock_guard lock(_mutex);
+        const StatsTally::Share before = share();
         _alarmStripShown = _alarm > 0 && _alarm <= now && !_completed;
+        recount(before);
     }
     if (_view)
         _view->refreshAlarmStatus();

@@ -10,7 +10,9 @@
 //
 // Operations run on the GUI thread; the getters may be called from any thread (the autosave
 // and alarm-sound threads read the item). The item's own lock guards its fields and its alarm
-// thread; it is never held while calling out (host, model, view).
+// thread; it is never held while calling out (host, model, view), only while moving the
+// counts of the list that holds the item (whose lock is taken last).
+#include "StatsTally.h"
 #include "jtrellin/model/TrellinItem.h"
 
 #include <QString>
@@ -102,6 +104,13 @@ public:
     // longer belongs to the item (cancelled, snoozed, replaced) or the item left the list.
     void runFiringTask(const TodoItemAlarmRunnable& runnable);
 
+    // For the list that holds the item: the item counts in that list's tally (once more each
+    // time it is listed) until it is unlisted as often, and keeps it up to date as it changes.
+    // An item is counted by one list at a time: listing it in another throws
+    // std::logic_error. unlistFrom returns how often the item is still listed there.
+    void listIn(StatsTally& tally);
+    int unlistFrom(StatsTally& tally);
+
     // The title text (HTML) for the given fired flag; completed wins over fired.
     QString getPlinthTitle(bool fired) const;
     void focusEditor();
@@ -119,6 +128,10 @@ private:
     void buildView();
     void updatePlinthTitle();
     void markModified();
+    // Under _mutex: what the item adds to its list's counts now, and the tally's move after
+    // a change of the values counted (before: the share before the change).
+    StatsTally::Share share() const;
+    void recount(const StatsTally::Share& before);
 
     ModelHost& _host;
     const int _snoozeDelay;
@@ -131,6 +144,8 @@ private:
     qint64 _start;
     bool _alarmStripShown = false;
     std::shared_ptr<TodoItemAlarmRunnable> _alarmRunnable;
+    StatsTally* _tally = nullptr; // the counts of the list holding the item
+    int _listings = 0;            // how often that list holds it
 
     // Set once while the item is made, used on the GUI thread only.
     std::unique_ptr<TodoItemView> _view;

@@ -31,6 +31,12 @@ void checkIndex(int index, std::size_t size) {
 
 TodoModel::TodoModel(ModelHost& host, FileOps& fileOps) : _host(host), _fileOps(fileOps) { load(); }
 
+TodoModel::~TodoModel() {
+    std::lock_guard lock(_accessMutex);
+    for (const auto& item : _items)
+        item->unlistFrom(_tally);
+}
+
 bool TodoModel::hasToLoadFromBackup() { return _hadToLoadFromBackup; }
 void TodoModel::resetForTests() { _hadToLoadFromBackup = false; }
 
@@ -61,6 +67,9 @@ void TodoModel::load() {
     _items.reserve(stored.size());
     for (TodoItem::Fields& fields : stored)
         _items.push_back(TodoItem::restore(_host, std::move(fields)));
+    // Counted once all are made: a failure above leaves no item pointing at this list.
+    for (const auto& item : _items)
+        item->listIn(_tally);
 }
 
 int TodoModel::getTrellinItemCount() const { return getSize(); }
@@ -88,26 +97,39 @@ int TodoModel::indexOfItem(const TodoItem* item) const {
 }
 
 void TodoModel::add(std::shared_ptr<TodoItem> item) {
+    const TodoItem* added = item.get();
     {
         std::lock_guard lock(_accessMutex);
         _items.push_back(std::move(item));
+        try {
+            _items.back()->listIn(_tally);
+        } catch (...) {
+            _items.pop_back();
+            throw;
+        }
     }
-    fireModelChanged();
+    fireModelChangedBy(TrellinChangeEvent::Kind::Added, added);
     modified();
 }
 
 void TodoModel::deleteItem(const std::shared_ptr<TodoItem>& item) {
     item->cancelAlarm();
-    std::shared_ptr<TodoItem> removed;
+    std::shared_ptr<TodoItem> removed; // alive until the listeners have been told
+    bool gone = false;
     {
         std::lock_guard lock(_accessMutex);
         auto it = std::find(_items.begin(), _items.end(), item);
         if (it != _items.end()) {
             removed = std::move(*it);
             _items.erase(it);
+            gone = removed->unlistFrom(_tally) == 0;
         }
     }
-    fireModelChanged();
+    // Nothing removed, or an item listed twice still there: the listeners look at everything.
+    if (gone)
+        fireModelChangedBy(TrellinChangeEvent::Kind::Removed, removed.get());
+    else
+        fireModelChanged();
     modified();
 }
 
@@ -120,24 +142,14 @@ void TodoModel::move(int from, int to) {
         _items.erase(_items.begin() + from);
         _items.insert(_items.begin() + to, std::move(moving));
     }
-    fireModelChanged();
+    fireModelChangedBy(TrellinChangeEvent::Kind::Moved);
     modified();
 }
 
 ModelStats TodoModel::getStats() const {
-    int total = 0, completed = 0, alarms = 0, fired = 0;
     std::lock_guard lock(_accessMutex);
-    for (const auto& item : _items) {
-        const TodoItem::Fields f = item->storedFields();
-        ++total;
-        if (f.completed)
-            ++completed;
-        if (f.alarm != 0 && !f.completed)
-            ++alarms;
-        if (item->isAlarmTriggered())
-            ++fired;
-    }
-    return ModelStats(total, completed, alarms, fired);
+    const StatsTally::Counts counts = _tally.counts();
+    return ModelStats(int(_items.size()), counts.completed, counts.openAlarms, counts.fired);
 }
 
 void TodoModel::stopAlarmRunnables() {

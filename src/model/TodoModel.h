@@ -6,6 +6,7 @@
 #include "FileOps.h"
 #include "ModelStats.h"
 #include "Saveable.h"
+#include "StatsTally.h"
 #include "jtrellin/model/AbstractTrellinModel.h"
 
 #include <QString>
@@ -25,6 +26,8 @@ public:
     // Loads the data file at once (see load). Throws when the data file failed and its backup
     // is malformed too; both files are then left as they are.
     explicit TodoModel(ModelHost& host, FileOps& fileOps = FileOps::system());
+    // Items that outlive the list stop counting in it.
+    ~TodoModel() override;
 
     int getTrellinItemCount() const override;
     // Throws std::out_of_range outside the list.
@@ -44,6 +47,7 @@ public:
     // when from equals to. Throws std::out_of_range (changing nothing) outside the list.
     void move(int from, int to);
 
+    // Kept up to date by the items as they change: costs the same for any length of list.
     ModelStats getStats() const;
     // Tells every item's alarm thread to stop (shut-down).
     void stopAlarmRunnables();
@@ -73,6 +77,7 @@ private:
     FileOps& _fileOps;
     mutable std::mutex _accessMutex; // the list, and the writing of the data file
     std::vector<std::shared_ptr<TodoItem>> _items;
+    StatsTally _tally; // the counts over _items
     std::atomic<bool> _modified{false};
     static std::atomic<bool> _hadToLoadFromBackup;
 };

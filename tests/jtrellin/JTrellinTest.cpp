@@ -24,6 +24,35 @@ struct ListenedModel : DefaultTrellinModel {
     bool isHeardBy(TrellinChangeListener* listener) const { return listenerList.contains(listener); }
 };
 
+// A model that says what kind of change it made, and counts how often it is asked for an item.
+class DescribingModel : public AbstractTrellinModel {
+public:
+    using Kind = TrellinChangeEvent::Kind;
+    int getTrellinItemCount() const override { return int(items.size()); }
+    TrellinItem* getTrellinItem(int index) const override {
+        ++asked;
+        return items.at(std::size_t(index)).get();
+    }
+    void append(std::shared_ptr<TrellinItem> item) {
+        items.push_back(item);
+        fireModelChangedBy(Kind::Added, item.get());
+    }
+    // The item lives until the listeners have been told, no longer.
+    void removeAt(int index) {
+        auto item = items.at(std::size_t(index));
+        items.erase(items.begin() + index);
+        fireModelChangedBy(Kind::Removed, item.get());
+    }
+    void move(int from, int to) {
+        auto item = items.at(std::size_t(from));
+        items.erase(items.begin() + from);
+        items.insert(items.begin() + to, item);
+        fireModelChangedBy(Kind::Moved);
+    }
+    std::vector<std::shared_ptr<TrellinItem>> items;
+    mutable int asked = 0;
+};
+
 class JTrellinTest : public ::testing::Test {
 protected:
     void addButtons(int n, int height = 30) {
@@ -83,6 +112,44 @@ TEST_F(JTrellinTest, RemovingAnItemDropsOnlyItsComponent) {
     EXPECT_TRUE(h.list->isExpanded(1));
     EXPECT_EQ(kept->y(), 30);
     EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), 2);
+}
+
+// A list that grows or shrinks by one item at a time (an import, a delete) must not look at
+// every item at every change: the component of a removed item goes at once, everything else
+// waits for the next layout, which brings every component up to date in one pass.
+TEST_F(JTrellinTest, ChangesOfAKnownKindWaitForTheNextLayout) {
+    DescribingModel model;
+    for (int i = 0; i < 50; ++i)
+        model.items.push_back(buttonItem(QString::number(i)));
+    h.list->setModel(&model);
+    h.settle();
+    const auto component = [&](int i) { return h.list->findItemComponent(model.items.at(std::size_t(i)).get()); };
+    QPointer<TrellinItemComponent> removed = component(5);
+    ASSERT_TRUE(removed);
+    auto* swappedItem = static_cast<StubItem*>(model.items[7].get());
+    auto* swapped = new QPushButton("swapped");
+    std::unique_ptr<QWidget> old(swappedItem->replacePlinth(swapped));
+
+    model.asked = 0;
+    for (int i = 0; i < 20; ++i)
+        model.append(buttonItem("new " + QString::number(i)));
+    model.removeAt(5);
+    model.move(0, 30);
+    EXPECT_EQ(model.asked, 0) << "no item looked at while the changes were announced";
+    EXPECT_TRUE(removed.isNull()) << "the removed item's component went at once";
+
+    h.settle();
+    int y = 0;
+    for (int i = 0; i < model.getTrellinItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(component(i));
+        EXPECT_EQ(component(i)->y(), y) << "stacked in model order";
+        y += component(i)->height();
+    }
+    EXPECT_EQ(h.list->findChildren<TrellinItemComponent*>(Qt::FindDirectChildrenOnly).size(), 69);
+    EXPECT_EQ(h.list->findItemComponent(swappedItem)->getPlinth(), swapped) << "a new plinth is taken up at the layout";
+    EXPECT_EQ(old->parentWidget(), nullptr);
+    h.list->setModel(&h.model); // the list must not outlive its model's items
 }
 
 TEST_F(JTrellinTest, SettingTheModel) {

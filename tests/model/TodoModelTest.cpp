@@ -254,6 +254,76 @@ TEST_F(TodoModelTest, StatsCountItemsCompletedOpenAlarmsAndFired) {
     EXPECT_EQ(stats.getTotalTriggeredAlarms(), 1);
 }
 
+// The counts are kept as items join, leave and change (an import would otherwise count the
+// whole list after every item): after any change they must agree with the items themselves.
+TEST_F(TodoModelTest, StatsFollowEveryChangeOfTheItems) {
+    writeFile(mainFile(), SAMPLE);
+    load();
+    const qint64 past = host.now() - 60'000;
+    const auto item = [this](int i) { return model->getItem(i); };
+    const auto counted = [this] {
+        const ModelStats s = model->getStats();
+        return std::vector<int>{s.getTotalItems(), s.getTotalCompleted(), s.getTotalAlarms(),
+                                s.getTotalTriggeredAlarms()};
+    };
+    const auto walked = [this] {
+        std::vector<int> counts{model->getSize(), 0, 0, 0};
+        for (int i = 0; i < model->getSize(); ++i) {
+            const auto it = model->getItem(i);
+            counts[1] += it->isComplete();
+            counts[2] += it->getAlarm() != 0 && !it->isComplete();
+            counts[3] += it->isAlarmTriggered();
+        }
+        return counts;
+    };
+    std::shared_ptr<TodoItem> deleted;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> counts; // items, completed, open alarms, fired
+    };
+    const Step steps[] = {
+        {"loaded", [] {}, {5, 1, 2, 1}},
+        {"fired item completed", [&] { item(4)->toggleCompletedStatus(); }, {5, 2, 1, 0}},
+        {"and opened again", [&] { item(4)->toggleCompletedStatus(); }, {5, 1, 2, 1}},
+        {"alarm set in the past", [&] { item(0)->setAlarm(past); }, {5, 1, 3, 2}},
+        {"its thread fired", [&] { ASSERT_TRUE(host.runWhenQueued()); }, {5, 1, 3, 2}},
+        {"snoozed", [&] { item(0)->snooze(); }, {5, 1, 3, 1}},
+        {"cancelled", [&] { item(0)->setAlarm(0); }, {5, 1, 2, 1}},
+        {"added, fired at once", [&] { model->add(TodoItem::create(host, "new", "", past, false)); }, {6, 1, 3, 2}},
+        {"added completed", [&] { model->add(TodoItem::create(host, "done", "", past, true)); }, {7, 2, 3, 2}},
+        {"moved", [&] { model->move(0, 6); }, {7, 2, 3, 2}},
+        {"fired item deleted",
+         [&] {
+             deleted = item(3);
+             model->deleteItem(deleted);
+         },
+         {6, 2, 2, 1}},
+        {"a deleted item changes", [&] { deleted->toggleCompletedStatus(); }, {6, 2, 2, 1}},
+        {"and comes back", [&] { model->add(deleted); }, {7, 3, 2, 1}},
+        {"an item not in the list is deleted", [&] { model->deleteItem(TodoItem::create(host, "stray")); }, {7, 3, 2, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(walked(), s.counts);
+        EXPECT_EQ(counted(), walked());
+    }
+
+    // An item counts in one list at a time.
+    TodoModel other(host);
+    const int size = other.getSize();
+    EXPECT_THROW(other.add(deleted), std::logic_error);
+    EXPECT_EQ(other.getSize(), size);
+
+    // Items may outlive their list: they stop counting in it.
+    host.modelPointer = nullptr;
+    model.reset();
+    deleted->toggleCompletedStatus();
+    other.add(deleted);
+    EXPECT_EQ(other.getStats().getTotalItems(), size + 1);
+}
+
 TEST_F(TodoModelTest, StopAlarmRunnablesStopsEveryThread) {
     writeFile(mainFile(), SAMPLE);
     load();

@@ -65,6 +65,14 @@ bool ComponentModelMappings::checkMappings() {
     return removed;
 }
 
+void ComponentModelMappings::removeItem(const TrellinItem* item) {
+    TrellinItemComponent* component = _mappings.value(item).data();
+    if (component && component->parentWidget() == _trellin)
+        removeComponent(component);
+    else
+        _mappings.remove(item);
+}
+
 void ComponentModelMappings::clear() {
     _mappings.clear();
     for (TrellinItemComponent* component : itemComponents(_trellin))

@@ -21,6 +21,8 @@ public:
     // Brings every component up to date with its item and removes the components whose
     // item is no longer in the model (or that are no longer mapped). True if any went.
     bool checkMappings();
+    // The item has left the model: its component goes, without a look at the other items.
+    void removeItem(const TrellinItem* item);
     // Removes every component at once, without asking the model or the items anything.
     void clear();
 

@@ -18,8 +18,13 @@ void AbstractTrellinModel::removeChangeListener(TrellinChangeListener* listener)
 
 JTrellin* AbstractTrellinModel::getJTrellin() const { return _trellin.data(); }
 
-void AbstractTrellinModel::fireModelChanged() {
-    const TrellinChangeEvent event(this);
+void AbstractTrellinModel::fireModelChanged() { tellListeners(TrellinChangeEvent(this)); }
+
+void AbstractTrellinModel::fireModelChangedBy(TrellinChangeEvent::Kind kind, const TrellinItem* item) {
+    tellListeners(TrellinChangeEvent(this, kind, item));
+}
+
+void AbstractTrellinModel::tellListeners(const TrellinChangeEvent& event) {
     listenerList.fire([&event](TrellinChangeListener& l) { l.stateChanged(event); });
 }
 

@@ -20,12 +20,17 @@ public:
     // Tells every change listener, the most recently added first, with one shared event.
     // Subclasses call it after every change of their item sequence, on the GUI thread.
     virtual void fireModelChanged();
+    // The same for a change of a known kind (see TrellinChangeEvent::Kind), so that the
+    // listeners can spare looking at every item. It does not pass through fireModelChanged().
+    void fireModelChangedBy(TrellinChangeEvent::Kind kind, const TrellinItem* item = nullptr);
     void addChangeListener(TrellinChangeListener* listener) override;
 
 protected:
     ListenerList<TrellinChangeListener> listenerList;
 
 private:
+    void tellListeners(const TrellinChangeEvent& event);
+
     // Not part of any stored form of the model.
     QPointer<JTrellin> _trellin;
 };
