@@ -4,13 +4,15 @@
 #include "actions/FileChooser.h"
 #include "app/Prompts.h"
 #include "app/UI.h"
+#include "common/BenchHost.h"
+#include "common/BenchMain.h"
+#include "common/ScratchHome.h"
 #include "impexp/ICalendarImpExp.h"
 #include "impexp/OutlookCsvImpExp.h"
 #include "impexp/RecordSink.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "model/Constants.h"
 #include "model/ModelStore.h"
-#include "model/ModelHost.h"
 #include "model/Options.h"
 #include "model/ThreadGroup.h"
 #include "model/TodoItem.h"
@@ -29,25 +31,7 @@
 
 namespace {
 
-constexpr qint64 NOW = 1'733'011'200'000; // 2024-12-01
-
-// Nothing but a clock and the settings: no widgets, no GUI thread.
-class BenchHost : public ModelHost {
-public:
-    BenchHost() : _options(QSize(1024, 768)) {}
-    QString nls(const QString& key) const override { return key; }
-    Options& options() const override { return _options; }
-    TodoModel* model() const override { return nullptr; }
-    void updateStatusbar() override {}
-    void showItem(const std::shared_ptr<TodoItem>&) override {}
-    void showTrayAlarmMessage(const QString&, const QString&) override {}
-    void alarmCancelling() override {}
-    void postToGui(std::function<void()>) override {}
-    qint64 now() const override { return NOW; }
-
-private:
-    mutable Options _options;
-};
+constexpr qint64 NOW = BenchHost::NOW;
 
 class CountingSink : public RecordSink {
 public:
@@ -205,19 +189,9 @@ BENCHMARK(BM_ImportIntoShownList)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 int main(int argc, char** argv) {
-    // Headless unless told otherwise, in a home of its own, dates in one locale.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    // In a home of its own, dates in one locale.
+    const ScratchHome home;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    return runGuiBenchmarks(argc, argv);
 }

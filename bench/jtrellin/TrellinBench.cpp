@@ -2,6 +2,7 @@
 // area, one frame of a fold, a whole fold (images taken and dropped), a model change.
 // The titles paint as the program's do: a push button's panel with an HTML text drawn from a
 // text document, made when first painted.
+#include "common/BenchMain.h"
 #include "jtrellin/JTrellin.h"
 #include "jtrellin/helpers/AnimationTimerEvent.h"
 #include "jtrellin/helpers/TrellinItemComponent.h"
@@ -10,7 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextDocument>
@@ -170,16 +171,4 @@ BENCHMARK(BM_FoldFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_WholeFold)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_ModelChanged)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
 
-int main(int argc, char** argv) {
-    // Headless unless told otherwise.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -1,7 +1,9 @@
 // Costs of the to-do list against its size: saving (the document built and safely written),
 // loading (parsed and every item restored), the status bar counts, and the memory an item's
 // data take beyond its text.
-#include "model/ModelHost.h"
+#include "common/BenchHost.h"
+#include "common/BenchMain.h"
+#include "common/ScratchHome.h"
 #include "model/ModelStore.h"
 #include "model/Options.h"
 #include "model/TodoItem.h"
@@ -17,26 +19,6 @@
 #include <memory>
 
 namespace {
-
-// Nothing but a clock and the settings: no widgets, no GUI thread.
-class BenchHost : public ModelHost {
-public:
-    BenchHost() : _options(QSize(1024, 768)) {}
-    QString nls(const QString& key) const override { return key; }
-    Options& options() const override { return _options; }
-    TodoModel* model() const override { return modelPointer; }
-    void updateStatusbar() override {}
-    void showItem(const std::shared_ptr<TodoItem>&) override {}
-    void showTrayAlarmMessage(const QString&, const QString&) override {}
-    void alarmCancelling() override {}
-    void postToGui(std::function<void()>) override {}
-    qint64 now() const override { return 1'733'011'200'000; }
-
-    TodoModel* modelPointer = nullptr;
-
-private:
-    mutable Options _options;
-};
 
 // A body text of a few hundred characters, with line breaks, a tab and characters to escape.
 QString bodyText(int n) {
@@ -165,12 +147,6 @@ BENCHMARK(BM_ItemMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv) {
     // A home of its own, so the per-user directory and the data files are scratch.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const ScratchHome home;
+    return runBenchmarks(argc, argv);
 }

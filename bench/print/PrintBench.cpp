@@ -1,13 +1,13 @@
 // Costs of printing against the number of items (each with a 10-line body): laying the whole
 // printout out into pages on a 1200 dpi printer, and printing it all to a PDF file.
-#include "model/ModelHost.h"
+#include "common/BenchHost.h"
+#include "common/BenchMain.h"
 #include "model/Options.h"
 #include "model/TodoItem.h"
 #include "print/TextMeasurer.h"
 #include "print/TodoPrintable.h"
 #include "utils/core/Nls.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,25 +15,7 @@
 
 namespace {
 
-constexpr qint64 NOW = 1'733'011'200'000;
-
-// Nothing but a clock and the settings: no widgets, no GUI thread.
-class BenchHost : public ModelHost {
-public:
-    BenchHost() : _options(QSize(1024, 768)) {}
-    QString nls(const QString& key) const override { return key; }
-    Options& options() const override { return _options; }
-    TodoModel* model() const override { return nullptr; }
-    void updateStatusbar() override {}
-    void showItem(const std::shared_ptr<TodoItem>&) override {}
-    void showTrayAlarmMessage(const QString&, const QString&) override {}
-    void alarmCancelling() override {}
-    void postToGui(std::function<void()>) override {}
-    qint64 now() const override { return NOW; }
-
-private:
-    mutable Options _options;
-};
+constexpr qint64 NOW = BenchHost::NOW;
 
 struct Fixture {
     explicit Fixture(int count) {
@@ -87,16 +69,4 @@ void BM_PrintToPdf(benchmark::State& state) {
 BENCHMARK(BM_LayoutPages)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PrintToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
-int main(int argc, char** argv) {
-    // Headless unless told otherwise.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" bench_widgets
 // (bench/widgets.sh does that). Without one the benchmarks run offscreen.
 #include "actions/CommandHost.h"
+#include "common/BenchMain.h"
 #include "app/QtPrompts.h"
 #include "jcalvex/DateTimeChooser.h"
 #include "jtrellin/JTrellin.h"
@@ -390,16 +391,4 @@ BENCHMARK(BM_Firing)->Args({1000, 50})->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_BodyMemory)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FoldFrames)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv) {
-    // Headless unless told otherwise.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }
