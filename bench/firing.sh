@@ -11,13 +11,11 @@
 # Several binaries (say, before and after a change) are measured one after the other.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ "$#" -ge 1 ] || { echo "usage: $0 BINARY [BINARY...]" >&2; exit 2; }
-for bin in "$@"; do require_binary "$bin"; done
+require_binaries "$@"
 FIRINGS="${FIRINGS:-300}"
 LEAD_S="${LEAD_S:-20}"
 bench_environment
 
-ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
 # sleep_until MS: sleeps until the wall clock reads MS (ms since 1970).
 sleep_until() {

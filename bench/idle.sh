@@ -10,8 +10,7 @@
 # Several binaries (say, before and after a change) are measured side by side, case by case.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ "$#" -ge 1 ] || { echo "usage: $0 BINARY [BINARY...]" >&2; exit 2; }
-for bin in "$@"; do require_binary "$bin"; done
+require_binaries "$@"
 SETTLE_S="${SETTLE_S:-10}"
 MEASURE_S="${MEASURE_S:-30}"
 bench_environment
@@ -22,8 +21,6 @@ task_times() {
     <(awk '/^(non)?voluntary_ctxt_switches:/ { split(FILENAME, p, "/"); s[p[5]] += $2 }
            END { for (t in s) print t, s[t] }' /proc/"$1"/task/*/status 2>/dev/null | sort)
 }
-# ticks PID: user and system time of the whole process, dead threads included, in clock ticks.
-ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
 # delta COLUMN BEFORE AFTER: growth of a task_times column between two readings, over the
 # threads alive at the second (a thread started meanwhile counts whole; one that ended is
 # left out).

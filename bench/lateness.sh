@@ -9,8 +9,7 @@
 # Several binaries (say, before and after a change) are measured side by side.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ "$#" -ge 1 ] || { echo "usage: $0 BINARY [BINARY...]" >&2; exit 2; }
-for bin in "$@"; do require_binary "$bin"; done
+require_binaries "$@"
 TRIALS="${TRIALS:-20}"
 STEP_MS="${STEP_MS:-1500}"
 LEAD_MS="${LEAD_MS:-8000}" # start to first alarm: start-up and the 3 s boot pause

@@ -40,7 +40,16 @@ require_binary() {
   fi
 }
 
+# require_binaries BINARY...: the programs to measure, given on the command line (at least one).
+require_binaries() {
+  [ "$#" -ge 1 ] || { echo "usage: $0 BINARY [BINARY...]" >&2; exit 2; }
+  local bin
+  for bin in "$@"; do require_binary "$bin"; done
+}
+
 now_ns() { date +%s%N; }
+# ticks PID: user and system time of the whole process, dead threads included, in clock ticks.
+ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
 
 # data_file COUNT ALARMS [FIRST_ALARM_MS STEP_MS]: the data document with COUNT items, a
 # summary and two lines of text each. ALARMS: "none"; "tomorrow" (every item has an alarm a
