@@ -32,6 +32,19 @@ protected:
         ui->getModel()->add(item);
         return item;
     }
+    // The window shown, active and too small for its list of COUNT items, laid out.
+    bool showActiveWithItems(int count) {
+        start();
+        ui->resize(300, 260);
+        ui->show();
+        ui->activateWindow();
+        if (!QTest::qWaitForWindowActive(ui.get()))
+            return false;
+        for (int i = 0; i < count; ++i)
+            addItem(QString::number(i));
+        ui->getTrellin()->validate();
+        return true;
+    }
     QStringList summaries() const {
         QStringList out;
         for (int i = 0; i < ui->getModel()->getSize(); ++i)
@@ -163,15 +176,8 @@ TEST_F(UIWindowTest, AddAsksAgainAfterAnEmptySummaryAndAcceptsBlanks) {
 }
 
 TEST_F(UIWindowTest, AddedItemIsUnfoldedInViewWithItsTextFocused) {
-    start();
-    ui->resize(300, 260);
-    ui->show();
-    ui->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.get()));
-    for (int i = 0; i < 20; ++i)
-        addItem(QString::number(i));
+    ASSERT_TRUE(showActiveWithItems(20));
     JTrellin* list = ui->getTrellin();
-    list->validate();
     ASSERT_EQ(list->visibleRect().top(), 0);
     ASSERT_GT(list->height(), list->visibleRect().height()) << "the end of the list is out of view";
 
@@ -226,15 +232,8 @@ TEST_F(UIWindowTest, DoubleClickOnAnItemTitleAddsNothing) {
 // A click on something that takes no focus (a tool bar button of a body, the alarm line) leaves
 // the focus where it was: the next Tab goes on from there, and the list stays where it is.
 TEST_F(UIWindowTest, ClicksWhereNothingTakesTheFocusLeaveItWhereItWas) {
-    start();
-    ui->resize(300, 260);
-    ui->show();
-    ui->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.get()));
-    for (int i = 0; i < 20; ++i)
-        addItem(QString::number(i));
+    ASSERT_TRUE(showActiveWithItems(20));
     JTrellin* list = ui->getTrellin();
-    list->validate();
     const std::shared_ptr<TodoItem> item = ui->getModel()->getItem(10);
     TodoItemWidgets::prepareToUnfold(*item);
     list->setAnimationStep(100);

@@ -54,6 +54,22 @@ wait_until() {
   done
 }
 
+# stored_item ALARM COMPLETED START SUMMARY TEXT: one item as the data file holds it (summary
+# and text are XML text, escaped by the caller).
+stored_item() {
+  printf '    <TodoItem serialization="custom">\n      <TodoItem>\n        <default>\n'
+  printf '          <__alarm>%s</__alarm>\n          <__completed>%s</__completed>\n' "$1" "$2"
+  printf '          <__start>%s</__start>\n          <__summary>%s</__summary>\n' "$3" "$4"
+  printf '          <__text>%s</__text>\n        </default>\n      </TodoItem>\n    </TodoItem>\n' "$5"
+}
+
+# stored_list COMMAND...: a data file around the items the command prints.
+stored_list() {
+  printf '<ModelStore>\n  <__items>\n'
+  "$@"
+  printf '  </__items>\n</ModelStore>'
+}
+
 # window_of PID: the id of a visible window of that process.
 window_of() {
   xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1

@@ -8,23 +8,7 @@ source "$VESKAL_E2E_LIB"
 
 mkdir -p "$USER_DIR"
 past=$(( ($(date +%s) - 60) * 1000 ))
-cat >"$USER_DIR/veskal-data.xml" <<XML
-<ModelStore>
-  <__items>
-    <TodoItem serialization="custom">
-      <TodoItem>
-        <default>
-          <__alarm>$past</__alarm>
-          <__completed>false</__completed>
-          <__start>$past</__start>
-          <__summary>Water the plants</__summary>
-          <__text></__text>
-        </default>
-      </TodoItem>
-    </TodoItem>
-  </__items>
-</ModelStore>
-XML
+stored_list stored_item "$past" false "$past" "Water the plants" "" >"$USER_DIR/veskal-data.xml"
 
 REC="$E2E_DIR/sink.raw"
 start_recording "$REC"

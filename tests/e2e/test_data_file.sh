@@ -12,19 +12,12 @@ DATA="$USER_DIR/veskal-data.xml"
 BACKUP="$USER_DIR/veskal-data-backup.xml"
 mkdir -p "$USER_DIR"
 
-item() { # alarm completed start summary
-  printf '    <TodoItem serialization="custom">\n      <TodoItem>\n        <default>\n'
-  printf '          <__alarm>%s</__alarm>\n          <__completed>%s</__completed>\n' "$1" "$2"
-  printf '          <__start>%s</__start>\n          <__summary>%s</__summary>\n' "$3" "$4"
-  printf '          <__text>line one\nline two</__text>\n        </default>\n      </TodoItem>\n    </TodoItem>\n'
+items() {
+  stored_item 1700000000000 false 1733011200000 "Dentist &gt; 3pm" $'line one\nline two'
+  stored_item 1700000000000 true 1699990000000 "Renew passport" $'line one\nline two'
+  stored_item 4102444800000 false 0 "Call Zoë" $'line one\nline two'
 }
-list() {
-  printf '<ModelStore>\n  <__items>\n'
-  item 1700000000000 false 1733011200000 "Dentist &gt; 3pm"
-  item 1700000000000 true 1699990000000 "Renew passport"
-  item 4102444800000 false 0 "Call Zoë"
-  printf '  </__items>\n</ModelStore>'
-}
+list() { stored_list items; }
 items_in() { grep -c '<TodoItem serialization="custom">' "$1"; }
 
 # --- A list with past alarms, ended by SIGTERM.

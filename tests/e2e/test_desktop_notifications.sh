@@ -79,23 +79,7 @@ no_tray_thread() { ! has_thread "$1" '^Tray Message Th'; }
 
 mkdir -p "$USER_DIR"
 past=$(( ($(date +%s) - 60) * 1000 ))
-cat >"$USER_DIR/veskal-data.xml" <<XML
-<ModelStore>
-  <__items>
-    <TodoItem serialization="custom">
-      <TodoItem>
-        <default>
-          <__alarm>$past</__alarm>
-          <__completed>false</__completed>
-          <__start>$past</__start>
-          <__summary>Water the plants &amp; herbs</__summary>
-          <__text></__text>
-        </default>
-      </TodoItem>
-    </TodoItem>
-  </__items>
-</ModelStore>
-XML
+stored_list stored_item "$past" false "$past" "Water the plants &amp; herbs" "" >"$USER_DIR/veskal-data.xml"
 
 # 1. StatusNotifier watcher with a host, and a notification server.
 start_desktop --watcher --host --notifications

@@ -12,20 +12,14 @@ if command -v lpstat >/dev/null && lpstat -e 2>/dev/null | grep -q .; then
 fi
 
 mkdir -p "$USER_DIR"
-item() { # completed summary text
-  printf '    <TodoItem serialization="custom">\n      <TodoItem>\n        <default>\n'
-  printf '          <__alarm>0</__alarm>\n          <__completed>%s</__completed>\n' "$1"
-  printf '          <__start>1733011200000</__start>\n          <__summary>%s</__summary>\n' "$2"
-  printf '          <__text>%s</__text>\n        </default>\n      </TodoItem>\n    </TodoItem>\n' "$3"
-}
-{
-  printf '<ModelStore>\n  <__items>\n'
+item() { stored_item 0 "$1" 1733011200000 "$2" "$3"; } # completed summary text
+items() {
   item false "Buy milk" $'two litres\nskimmed'
   item true "Call Bob" "about the car"
   item false "Water plants" "balcony first"
   item false "Long notes" "$(for i in $(seq 1 90); do printf 'note line %d\n' "$i"; done)"
-  printf '  </__items>\n</ModelStore>'
-} >"$USER_DIR/veskal-data.xml"
+}
+stored_list items >"$USER_DIR/veskal-data.xml"
 PDF="$HOME/veskal.pdf"
 
 start_veskal

@@ -38,6 +38,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -635,55 +636,67 @@ TEST_F(ParchmentTest, TheWholeBodyIsParchmentOnTheScreen) {
         EXPECT_EQ(screen.pixelColor(at).name(), QColor(248, 238, 224).name()) << where;
 }
 
+// A plain widget painted as a parchment panel through its palette, where Qt's own controls
+// show as the body's controls must.
+void paintAsParchment(QWidget* widget, bool buttons) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, QColor(248, 238, 224));
+    if (buttons)
+        p.setColor(QPalette::Button, QColor(248, 238, 224));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+// Each of the body's controls beside the Qt control it must look like, each in a panel of its
+// own from panel(qts, buttons).
+struct ControlPairs {
+    QAction action{"SNOOZE"};
+    std::vector<std::pair<QWidget*, QWidget*>> pairs;
+
+    explicit ControlPairs(const std::function<QWidget*(bool, bool)>& panel) {
+        QPixmap icon(16, 16);
+        icon.fill(Qt::darkGreen);
+        action.setIcon(QIcon(icon));
+        auto* button = new StripButton(&action, panel(false, false));
+        auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
+        qtButton->setIcon(action.icon());
+        auto* list = new StripComboBox(panel(false, false));
+        auto* qtList = new QComboBox(panel(true, false));
+        for (QComboBox* box : {static_cast<QComboBox*>(list), qtList})
+            box->addItems({"5m", "15m", "1h"});
+        auto* tool = new ItemToolButton(&action, panel(false, true));
+        auto* qtTool = new QToolButton(panel(true, true));
+        qtTool->setDefaultAction(&action);
+        qtTool->setAutoRaise(true);
+        qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        pairs = {{button, qtButton}, {list, qtList}, {tool, qtTool}};
+    }
+};
+
 // The body's controls paint with shared parchment colours instead of a palette of their own:
 // they look exactly as Qt's own controls in a parchment panel do, at rest and under the pointer.
 TEST(BodyControlsTest, LookLikeQtsControlsInAParchmentPanel) {
     std::vector<std::unique_ptr<QWidget>> panels;
-    // A panel of its own for each control.
-    const auto panel = [&panels](bool parchmentPalette, bool buttons) -> QWidget* {
-        auto widget = parchmentPalette ? std::make_unique<QWidget>() : std::make_unique<ParchmentPanel>();
-        if (parchmentPalette) {
-            QPalette p = widget->palette();
-            p.setColor(QPalette::Window, QColor(248, 238, 224));
-            if (buttons)
-                p.setColor(QPalette::Button, QColor(248, 238, 224));
-            widget->setPalette(p);
-            widget->setAutoFillBackground(true);
-        }
+    ControlPairs controls([&panels](bool qts, bool buttons) -> QWidget* {
+        auto widget = qts ? std::make_unique<QWidget>() : std::make_unique<ParchmentPanel>();
+        if (qts)
+            paintAsParchment(widget.get(), buttons);
         widget->resize(90, 26);
         panels.push_back(std::move(widget));
         return panels.back().get();
-    };
+    });
     // The control as it shows in its panel.
     const auto looks = [](QWidget* w, bool underMouse) {
         w->setGeometry(0, 0, 90, 26);
         w->setAttribute(Qt::WA_UnderMouse, underMouse);
         return w->parentWidget()->grab().toImage();
     };
-    QAction action("SNOOZE");
-    QPixmap icon(16, 16);
-    icon.fill(Qt::darkGreen);
-    action.setIcon(QIcon(icon));
-    auto* button = new StripButton(&action, panel(false, false));
-    auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
-    qtButton->setIcon(action.icon());
-    auto* list = new StripComboBox(panel(false, false));
-    auto* qtList = new QComboBox(panel(true, false));
-    for (QComboBox* box : {static_cast<QComboBox*>(list), qtList})
-        box->addItems({"5m", "15m", "1h"});
-    auto* tool = new ItemToolButton(&action, panel(false, true));
-    auto* qtTool = new QToolButton(panel(true, true));
-    qtTool->setDefaultAction(&action);
-    qtTool->setAutoRaise(true);
-    qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (bool underMouse : {false, true}) {
         SCOPED_TRACE(underMouse);
-        for (const auto& [ours, qts] :
-             {std::pair<QWidget*, QWidget*>(button, qtButton), {list, qtList}, {tool, qtTool}})
+        for (const auto& [ours, qts] : controls.pairs)
             EXPECT_TRUE(looks(ours, underMouse) == looks(qts, underMouse)) << ours->metaObject()->className();
     }
 }
-
 
 // The same in the states a keyboard user and a completed item bring: focused by Tab (the focus
 // frame), pressed, and disabled.
@@ -693,44 +706,22 @@ TEST(BodyControlsTest, KeepQtsLookWhenFocusedPressedOrDisabled) {
     // Holds the focus while the others are looked at.
     auto* elsewhere = new QLineEdit(&window);
     column->addWidget(elsewhere);
-    const auto panel = [&](bool parchmentPalette, bool buttons) -> QWidget* {
-        QWidget* widget = parchmentPalette ? new QWidget : new ParchmentPanel;
-        if (parchmentPalette) {
-            QPalette p = widget->palette();
-            p.setColor(QPalette::Window, QColor(248, 238, 224));
-            if (buttons)
-                p.setColor(QPalette::Button, QColor(248, 238, 224));
-            widget->setPalette(p);
-            widget->setAutoFillBackground(true);
-        }
+    ControlPairs controls([&](bool qts, bool buttons) -> QWidget* {
+        QWidget* widget = qts ? new QWidget : new ParchmentPanel;
+        if (qts)
+            paintAsParchment(widget, buttons);
         widget->setFixedSize(90, 26);
         column->addWidget(widget);
         return widget;
-    };
-    QAction action("SNOOZE");
-    QPixmap icon(16, 16);
-    icon.fill(Qt::darkGreen);
-    action.setIcon(QIcon(icon));
-    auto* button = new StripButton(&action, panel(false, false));
-    auto* qtButton = new QPushButton("SNOOZE", panel(true, false));
-    qtButton->setIcon(action.icon());
-    auto* list = new StripComboBox(panel(false, false));
-    auto* qtList = new QComboBox(panel(true, false));
-    for (QComboBox* box : {static_cast<QComboBox*>(list), qtList}) {
-        box->addItems({"5m", "15m", "1h"});
+    });
+    const auto& pairs = controls.pairs;
+    for (QWidget* box : {pairs[1].first, pairs[1].second})
         box->setFocusPolicy(Qt::StrongFocus);
-    }
-    auto* tool = new ItemToolButton(&action, panel(false, true));
-    auto* qtTool = new QToolButton(panel(true, true));
-    qtTool->setDefaultAction(&action);
-    qtTool->setAutoRaise(true);
-    qtTool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // As a Tab key leaves it: the focus is then drawn.
     window.setAttribute(Qt::WA_KeyboardFocusChange);
-    const std::vector<std::pair<QWidget*, QWidget*>> pairs{{button, qtButton}, {list, qtList}, {tool, qtTool}};
     for (const auto& [ours, qts] : pairs) {
         ours->setGeometry(0, 0, 90, 26);
         qts->setGeometry(0, 0, 90, 26);
@@ -760,7 +751,7 @@ TEST(BodyControlsTest, KeepQtsLookWhenFocusedPressedOrDisabled) {
             qobject_cast<QAbstractButton*>(qts)->setDown(false);
         }
     }
-    action.setEnabled(false);
+    controls.action.setEnabled(false);
     for (const auto& [ours, qts] : pairs) {
         SCOPED_TRACE(ours->metaObject()->className());
         ours->setEnabled(false);
