@@ -5,6 +5,7 @@
 set -euo pipefail
 
 BENCH_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$BENCH_DIR/../tests/e2e/windows.sh"
 BENCH_WORK="$(mktemp -d /tmp/veskal-bench.XXXXXX)"
 BENCH_PIDS=()
 
@@ -99,13 +100,7 @@ start_program() {
 }
 
 # main_window PID: the id of the visible main window ("Veskal!") of the process.
-main_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Veskal!" ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
+main_window() { visible_window "$1" "Veskal!"; }
 
 # wait_main_window PID SECONDS: polls until the main window shows; fails with the program's
 # output when it does not.

@@ -122,14 +122,7 @@ tray_icon_center() {
   return 1
 }
 
-# visible_window PID NAME: the id of a visible window of that process with exactly that title.
-visible_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
 # visible_count PID: how many windows of the process are visible.
 visible_count() {
