@@ -55,6 +55,10 @@ JTrellin::JTrellin(TrellinModel* model, QWidget* parent)
     _trellinDndListener = std::make_unique<TrellinDndListener>(this, _mappings.get());
     setAcceptDrops(true);
     attachToViewport();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now)
+            _lastFocused = componentHolding(now);
+    });
 }
 
 JTrellin::~JTrellin() {
@@ -72,7 +76,7 @@ void JTrellin::stateChanged(const TrellinChangeEvent& e) {
     case TrellinChangeEvent::Kind::Any: modelChanged(); return;
     case TrellinChangeEvent::Kind::Removed:
         // At once: the item may be gone once the announcement is over.
-        _mappings->removeItem(e.getItem());
+        keepingTheFocus([&] { _mappings->removeItem(e.getItem()); });
         break;
     case TrellinChangeEvent::Kind::Added: // its component is made when it is laid out
     case TrellinChangeEvent::Kind::Moved: break;
@@ -146,7 +150,7 @@ void JTrellin::removeTrellinItemAnimatedListener(TrellinItemAnimatedListener* li
 void JTrellin::modelChanged() {
     Q_ASSERT(QThread::currentThread() == thread());
     _checkPending = false;
-    _mappings->checkMappings();
+    keepingTheFocus([this] { _mappings->checkMappings(); });
     revalidate();
     update();
 }
@@ -263,13 +267,59 @@ void JTrellin::revalidate() {
 void JTrellin::validate() {
     if (_checkPending) {
         _checkPending = false;
-        _mappings->checkMappings();
+        keepingTheFocus([this] { _mappings->checkMappings(); });
     }
     std::vector<TrellinItemComponent*> order;
     const QSize size = _layout->layOut(this, &order);
     if (this->size() != size)
         resize(size);
     arrangeFocusChain(order);
+    if (_refocusAt)
+        refocus(order);
+}
+
+void JTrellin::keepingTheFocus(const std::function<void()>& removeComponents) {
+    TrellinItemComponent* const focused = componentWithFocus();
+    const QPointer<TrellinItemComponent> holder = focused;
+    const int at = focused ? focused->y() : 0;
+    removeComponents();
+    if (!focused || holder)
+        return;
+    // The focus went with the component. Qt hands it to no one (or to the list's frame): it
+    // goes to the item that now stands in that place once the list is laid out again.
+    QWidget* now = window()->focusWidget();
+    if (now && now != this && !isAncestorOf(now) && !now->isAncestorOf(this))
+        return;
+    _refocusAt = at;
+    setFocus(Qt::OtherFocusReason);
+    revalidate();
+}
+
+void JTrellin::refocus(const std::vector<TrellinItemComponent*>& order) {
+    const int at = *_refocusAt;
+    _refocusAt.reset();
+    if (window()->focusWidget() != this || order.empty())
+        return;
+    const auto place = std::find_if(order.begin(), order.end(),
+                                    [at](const TrellinItemComponent* c) { return c->y() + c->height() > at; });
+    QWidget* plinth = (place != order.end() ? *place : order.back())->getPlinth();
+    if (plinth && plinth->isVisible() && plinth->isEnabled() && (plinth->focusPolicy() & Qt::TabFocus))
+        plinth->setFocus(Qt::OtherFocusReason);
+}
+
+TrellinItemComponent* JTrellin::componentHolding(QWidget* widget) const {
+    if (!widget || widget == this || !isAncestorOf(widget))
+        return nullptr;
+    while (widget->parentWidget() != this)
+        widget = widget->parentWidget();
+    return qobject_cast<TrellinItemComponent*>(widget);
+}
+
+TrellinItemComponent* JTrellin::componentWithFocus() const {
+    QWidget* focus = window()->focusWidget();
+    // No focus at all: the widget that had it may have gone with its item before the list
+    // heard of the change.
+    return focus ? componentHolding(focus) : _lastFocused.data();
 }
 
 void JTrellin::arrangeFocusChain(const std::vector<TrellinItemComponent*>& order) {

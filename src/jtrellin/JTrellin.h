@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -144,6 +145,16 @@ private:
     // Tab follows the list's order: the items' widgets are chained in model order behind the
     // list whenever that order or an item's widgets changed.
     void arrangeFocusChain(const std::vector<TrellinItemComponent*>& order);
+    // Runs removeComponents; when the focus went with a removed component, the next layout
+    // gives it to the item in that component's place (see refocus).
+    void keepingTheFocus(const std::function<void()>& removeComponents);
+    // The direct child component holding the window's focus, nullptr when none does.
+    TrellinItemComponent* componentWithFocus() const;
+    // The direct child component widget lies in, nullptr when it lies in none.
+    TrellinItemComponent* componentHolding(QWidget* widget) const;
+    // Gives the focus the list took for a removed component to the title of the first
+    // component reaching below its place, or of the last one.
+    void refocus(const std::vector<TrellinItemComponent*>& order);
     // The view moved or grew while a fold runs: the components that come into view are drawn
     // from images too.
     void extendFoldSnapshots();
@@ -176,5 +187,9 @@ private:
     // The components in model order, as last laid out.
     std::vector<QPointer<TrellinItemComponent>> _stackOrder;
     bool _focusChainDirty = false;
+    // Where the removed component that held the focus stood (see keepingTheFocus).
+    std::optional<int> _refocusAt;
+    // The component that last held the focus, while nothing outside the list has had it since.
+    QPointer<TrellinItemComponent> _lastFocused;
     bool _paintingLive = false;
 };

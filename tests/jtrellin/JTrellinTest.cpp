@@ -420,6 +420,42 @@ TEST_F(JTrellinTest, TabFollowsTheListOrder) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "0");
 }
 
+// Removing the item that holds the focus hands it to the item that takes its place, or to the
+// new last item when it was the last: a keyboard user goes on from there.
+TEST_F(JTrellinTest, RemovingTheFocusedItemFocusesTheOneInItsPlace) {
+    for (const bool described : {true, false}) {
+        SCOPED_TRACE(described ? "change described" : "any change");
+        DescribingModel model;
+        for (int i = 0; i < 4; ++i) {
+            model.items.push_back(buttonItem(QString::number(i)));
+            model.items.back()->getPlinth()->setObjectName(QString::number(i));
+        }
+        h.list->setModel(&model);
+        h.settle();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+        const auto remove = [&](int index) {
+            if (described) {
+                model.removeAt(index);
+            } else {
+                model.items.erase(model.items.begin() + index);
+                model.fireModelChangedBy(TrellinChangeEvent::Kind::Any);
+            }
+            h.settle();
+        };
+        model.items[1]->getPlinth()->setFocus();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model.items[1]->getPlinth()->hasFocus(); }));
+        remove(1);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "3");
+        remove(2);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "2") << "the new last item";
+        h.list->setModel(&h.model);
+    }
+}
+
 // Hiding the widget that has the focus (a strip going away under its button) moves the focus
 // to the item's own title; the list does not scroll to some other item.
 TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
