@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +65,7 @@ void FontPickerDialog::init(const std::optional<LightweightFont>& font) {
     _fontName->setSelectionMode(QAbstractItemView::ExtendedSelection);
     _fontName->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _fontName->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    _fontName->addItems(QFontDatabase::families());
+    _fontName->addItems(familyNames());
     grid->addWidget(_fontName, 1, 0, 4, 1);
     if (font && font->name())
         selectEntry(_fontName, *font->name());
@@ -90,6 +91,16 @@ void FontPickerDialog::init(const std::optional<LightweightFont>& font) {
     grid->addWidget(_italic, 4, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
     updateOkButtonStatus();
+}
+
+QStringList FontPickerDialog::familyNames() {
+    QStringList names = QFontDatabase::families();
+    const auto before = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    for (const QString& logical : LightweightFont::logicalNames()) {
+        if (!names.contains(logical, Qt::CaseInsensitive))
+            names.insert(std::lower_bound(names.begin(), names.end(), logical, before), logical);
+    }
+    return names;
 }
 
 void FontPickerDialog::valueChanged() { updateOkButtonStatus(); }

@@ -17,6 +17,10 @@ public:
     static constexpr int SIZE_STEP = 2;
     static constexpr int SIZE_COLUMN_WIDTH = 70;
 
+    // The installed families in the platform's order, with the logical names (which stored
+    // settings use) put in among them where they sort.
+    static QStringList familyNames();
+
     // Opens with the font's family, size and style selected where the lists hold them;
     // nothing is selected without a font.
     FontPickerDialog(QWidget* owner, const Nls& nls, const std::optional<LightweightFont>& font);

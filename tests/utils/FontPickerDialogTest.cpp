@@ -70,7 +70,11 @@ TEST_F(FontPickerDialogTest, ListsEveryFamilyAndTheEvenSizesFrom6To46) {
     QStringList names;
     for (int i = 0; i < dialog->fontNameList()->count(); ++i)
         names << dialog->fontNameList()->item(i)->text();
-    EXPECT_EQ(names, families) << "the platform's families in its order";
+    QStringList installed = names;
+    installed.removeIf([&](const QString& name) { return !families.contains(name); });
+    EXPECT_EQ(installed, families) << "the platform's families in its order";
+    for (const char* logical : {"Dialog", "DialogInput", "Monospaced", "SansSerif", "Serif"})
+        EXPECT_EQ(names.count(logical), 1) << "stored settings name the logical fonts: " << logical;
     QStringList sizes;
     for (int i = 0; i < dialog->fontSizeList()->count(); ++i)
         sizes << dialog->fontSizeList()->item(i)->text();
@@ -97,6 +101,7 @@ TEST_F(FontPickerDialogTest, PreselectsTheFontAndEnablesOkOnlyWithNameAndSize) {
         {LightweightFont(last, 11, 0), {last}, {}, false, false},
         {LightweightFont(last, 48, 0), {last}, {}, false, false},
         {LightweightFont(QString("No Such Family"), 12, 0), {}, {"12"}, false, false},
+        {LightweightFont(QString("SansSerif"), 14, LightweightFont::BOLD), {"SansSerif"}, {"14"}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font ? (c.font->name().value_or("") + " " + QString::number(c.font->size())).toStdString()
