@@ -341,6 +341,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         list->validate();
     }
+    // Shown and active, so keys and the focus go where the user's would.
+    void showActive() {
+        show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 
     QWidget window;
     QScrollArea scroll;
@@ -395,12 +401,25 @@ TEST_F(TodoItemWidgetsInListTest, AFoldedItemHoldsNoBodyAndItsTitleReadsAsAButto
     EXPECT_EQ(list->findItemComponent(item.get())->getBlind(), item->getBlind());
 }
 
+// Deleting the item whose title has the focus hands the focus to the title now in its place,
+// or to the new last one, so the keyboard goes on from where the user was.
+TEST_F(TodoItemWidgetsInListTest, DeletingTheFocusedItemFocusesTheOneInItsPlace) {
+    auto first = addItem("first");
+    auto middle = addItem("middle");
+    auto last = addItem("last");
+    showActive();
+    title(middle).setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(title(middle).hasFocus());
+    model->deleteItem(middle);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title(last).hasFocus(); }));
+    model->deleteItem(last);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title(first).hasFocus(); }));
+}
+
 TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
     addItem("other");
     auto item = addItem("new");
-    show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showActive();
     TodoItemWidgets::prepareToUnfold(*item);
     list->expand(item.get());
     item->focusEditor();
@@ -412,9 +431,7 @@ TEST_F(TodoItemWidgetsInListTest, TheTextTakesTheFocusOnceUnfolded) {
 // and back to the title, so the keyboard reaches the rest of the body and the items below.
 TEST_F(TodoItemWidgetsInListTest, CtrlTabLeavesTheText) {
     auto item = addItem("a", 0, false, "text");
-    show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showActive();
     TodoItemWidgets::prepareToUnfold(*item);
     list->expand(item.get());
     item->focusEditor();
@@ -439,9 +456,7 @@ TEST_F(TodoItemWidgetsInListTest, CtrlTabLeavesTheText) {
 // Whoever forgets to prepare still gets a filled-in body (folded open at once, not animated).
 TEST_F(TodoItemWidgetsInListTest, AnUnpreparedUnfoldStillFillsIn) {
     auto item = addItem("a", 0, false, "text");
-    show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showActive();
     list->expand(item.get());
     item->focusEditor();
     ASSERT_TRUE(testsupport::waitUntil([&] { return body(item).editor()->hasFocus(); }));
@@ -471,9 +486,7 @@ TEST_F(TodoItemWidgetsInListTest, ADragIsNoClick) {
 TEST_F(TodoItemWidgetsInListTest, TabRunsThroughTheOpenBody) {
     auto item = addItem("a");
     auto next = addItem("b");
-    show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showActive();
     QTest::mouseClick(&title(item), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
     item->setAlarm(NOW - MINUTE); // the strip shows too
@@ -545,9 +558,7 @@ TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
     for (int i = 0; i < 30; ++i)
         addItem(QString::number(i));
     scroll.resize(300, 200);
-    show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showActive();
     model->move(1, 29);
     list->validate();
     auto item = model->getItem(0);
