@@ -7,13 +7,29 @@
 #
 #   bench/idle.sh BINARY [BINARY...]
 #
+# WINDOW=tray measures with the window kept in the tray instead (the run then settles from
+# the moment the workers start, after the boot pause).
 # Several binaries (say, before and after a change) are measured side by side, case by case.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_binaries "$@"
 SETTLE_S="${SETTLE_S:-10}"
 MEASURE_S="${MEASURE_S:-30}"
+WINDOW="${WINDOW:-shown}"
 bench_environment
+
+# wait_workers PID SECONDS: polls until the boot pause has started the alarm sound thread.
+wait_workers() {
+  local deadline=$(( $(now_ns) + $2 * 1000000000 ))
+  until grep -qx "Alarm Sound Thr" /proc/"$1"/task/*/comm 2>/dev/null; do
+    if [ "$(now_ns)" -gt "$deadline" ] || ! kill -0 "$1" 2>/dev/null; then
+      echo "the workers did not start; program output:" >&2
+      cat "$BENCH_WORK/out.log" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
 
 # task_times PID: "<thread id> <run time in ns> <context switches>" for every thread.
 task_times() {
@@ -32,17 +48,21 @@ threads() { ls /proc/"$1"/task | wc -l; }
 CASES=("empty list:0:none" "100 pending alarms:100:tomorrow" "1,000 pending alarms:1000:tomorrow"
   "1,000 items, no alarm:1000:none")
 
-echo "Veskal idle CPU: settle ${SETTLE_S} s, measure ${MEASURE_S} s, display $DISPLAY"
+echo "Veskal idle CPU, window $WINDOW: settle ${SETTLE_S} s, measure ${MEASURE_S} s, display $DISPLAY"
 echo "(% of core from the threads' run times in ns; in brackets from the process's clock ticks)"
 printf '%-24s %-40s %10s %10s %8s %12s\n' case binary "% of core" "(ticks)" threads "switches/s"
 for c in "${CASES[@]}"; do
   IFS=: read -r label count mode <<<"$c"
   data_file "$count" "$mode" >"$BENCH_WORK/data.xml"
   for bin in "$@"; do
-    home=$(prepare_home "$BENCH_WORK/data.xml")
+    home=$(prepare_home "$BENCH_WORK/data.xml" "$WINDOW")
     start_program "$bin" "$home"
     pid=$PROGRAM_PID
-    wait_main_window "$pid" 60
+    if [ "$WINDOW" = tray ]; then
+      wait_workers "$pid" 60
+    else
+      wait_main_window "$pid" 60
+    fi
     sleep "$SETTLE_S"
     task_times "$pid" >"$BENCH_WORK/t0"; k0=$(ticks "$pid")
     sleep "$MEASURE_S"

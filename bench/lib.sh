@@ -80,13 +80,14 @@ data_file() {
   }'
 }
 
-# prepare_home DATA_FILE: a fresh home holding the settings (window visible, 400 x 600 at
-# 20,20) and a copy of the data file; prints the home's path.
+# prepare_home DATA_FILE [shown|tray]: a fresh home holding the settings (window 400 x 600 at
+# 20,20, shown unless "tray" is asked for) and a copy of the data file; prints the home's path.
 prepare_home() {
-  local home="$BENCH_WORK/home"
+  local home="$BENCH_WORK/home" hidden=0
+  [ "${2:-shown}" = tray ] && hidden=1
   rm -rf "$home" "$BENCH_WORK/tmp"
   mkdir -p "$home/.orbinet/veskal" "$BENCH_WORK/tmp"
-  printf '<Options>\n  <__frameBounds>\n    <height>600</height>\n    <width>400</width>\n    <x>20</x>\n    <y>20</y>\n  </__frameBounds>\n  <__windowVisible>0</__windowVisible>\n</Options>' \
+  printf '<Options>\n  <__frameBounds>\n    <height>600</height>\n    <width>400</width>\n    <x>20</x>\n    <y>20</y>\n  </__frameBounds>\n  <__windowVisible>%s</__windowVisible>\n</Options>' "$hidden" \
     >"$home/.orbinet/veskal/veskal-options.xml"
   [ -n "$1" ] && cp "$1" "$home/.orbinet/veskal/veskal-data.xml"
   echo "$home"
