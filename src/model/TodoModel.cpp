@@ -163,17 +163,22 @@ void TodoModel::modified() { _modified = true; }
 bool TodoModel::isModified() const { return _modified; }
 
 void TodoModel::save() {
-    // Cleared first: a change made while saving marks the list again.
-    _modified = false;
-    const QString dir = dataDirectory();
-    FileOps::makePrivatePath(dir); // a failure shows when the file is written
-    const QString dataFile = dir + u'/' + MODEL_FILENAME;
-    const QString backup = backupFilePath();
     std::optional<IoFailure> failure;
     {
-        std::lock_guard lock(_accessMutex);
+        std::lock_guard saving(_saveMutex);
+        // Cleared first: a change made while saving marks the list again.
+        _modified = false;
+        const QString dir = dataDirectory();
+        FileOps::makePrivatePath(dir); // a failure shows when the file is written
+        const QString dataFile = dir + u'/' + MODEL_FILENAME;
+        const QString backup = backupFilePath();
+        QByteArray document;
+        {
+            std::lock_guard lock(_accessMutex);
+            document = ModelStore(_items).toXml();
+        }
         try {
-            const auto result = SafeSave::save(dataFile, backup, ModelStore(_items).toXml(), _fileOps);
+            const auto result = SafeSave::save(dataFile, backup, document, _fileOps);
             if (result.backupProblem)
                 ExceptionHandler::log(QStringLiteral("Cannot refresh the data backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {

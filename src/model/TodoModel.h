@@ -75,7 +75,10 @@ private:
 
     ModelHost& _host;
     FileOps& _fileOps;
-    mutable std::mutex _accessMutex; // the list, and the writing of the data file
+    mutable std::mutex _accessMutex; // the list
+    // One save at a time, each writing the list as it was when its turn came. The file is
+    // written outside the list's lock: a slow disk's sync must not hold up the window.
+    std::mutex _saveMutex;
     std::vector<std::shared_ptr<TodoItem>> _items;
     StatsTally _tally; // the counts over _items
     std::atomic<bool> _modified{false};

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -631,6 +632,34 @@ TEST_F(TodoModelTest, ChangeMadeWhileSavingIsSavedByTheNextPass) {
     ops.beforeWrite = [this] { model->modified(); };
     model->save();
     EXPECT_TRUE(model->isModified());
+}
+
+// The file is written outside the list's lock: while a slow disk syncs, the window still reads
+// and changes the list, and the change goes out with the next save.
+TEST_F(TodoModelTest, ASlowSaveHoldsUpNeitherReadingNorChangingTheList) {
+    HookedOps ops;
+    model = std::make_unique<TodoModel>(host, ops);
+    host.modelPointer = model.get();
+    model->add(TodoItem::create(host, "a"));
+    bool heldUp = false;
+    // Outlives the hook: should the lock be held, the window's work ends only after the save.
+    std::future<int> window;
+    ops.beforeWrite = [&] {
+        window = std::async(std::launch::async, [&] {
+            model->add(TodoItem::create(host, "b"));
+            return model->getSize();
+        });
+        heldUp = window.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+        ops.beforeWrite = nullptr;
+    };
+    model->save();
+    window.wait();
+    EXPECT_FALSE(heldUp);
+    EXPECT_EQ(model->getSize(), 2);
+    EXPECT_FALSE(readFile(mainFile()).contains("<__summary>b</__summary>")) << "the list as it was when the save began";
+    ASSERT_TRUE(model->isModified());
+    model->save();
+    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>b</__summary>"));
 }
 
 TEST_F(TodoModelTest, BackupThatCannotBeRefreshedIsLoggedAndTheSaveGoesOn) {
