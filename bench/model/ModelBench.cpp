@@ -141,7 +141,7 @@ void BM_RejectManyAttributes(benchmark::State& state) {
 BENCHMARK(BM_RejectManyAttributes)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GetStats)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ItemMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
