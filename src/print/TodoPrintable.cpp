@@ -237,8 +237,13 @@ void TodoPrintable::printTo(QPrinter& printer) const {
     const std::vector<PrintPage> pages = layoutPages(measurer, format);
 
     const std::vector<int> order = pageOrder(int(pages.size()), printer);
-    if (order.empty())
+    if (order.empty()) {
+        // Pages beyond the end were asked for: printing nothing is no success.
+        if (!pages.empty())
+            throw PrintFailure(QStringLiteral("None of the chosen pages exists: the printout has %1 page(s)")
+                                   .arg(pages.size()));
         return;
+    }
 
     const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                           : printer.printerName();

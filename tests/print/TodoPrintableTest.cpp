@@ -8,6 +8,7 @@
 #include "../model/FakeModelHost.h"
 #include "PrintTestSupport.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -325,6 +326,21 @@ TEST_F(TodoPrintableTest, PrinterRefusalsAreFailures) {
         unwritable.setOutputFormat(QPrinter::PdfFormat);
         unwritable.setOutputFileName(dir.filePath("missing/out.pdf"));
         EXPECT_THROW(printable().printTo(unwritable), PrintFailure);
+    }
+    {
+        // A range wholly beyond the last page prints nothing, and says so.
+        QPrinter beyond;
+        beyond.setOutputFormat(QPrinter::PdfFormat);
+        beyond.setOutputFileName(dir.filePath("beyond.pdf"));
+        beyond.setPrintRange(QPrinter::PageRange);
+        beyond.setPageRanges(QPageRanges::fromString("90-95"));
+        try {
+            printable().printTo(beyond);
+            FAIL() << "pages that do not exist must fail";
+        } catch (const PrintFailure& failure) {
+            EXPECT_TRUE(failure.message()->contains("None of the chosen pages exists")) << failure.what();
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath("beyond.pdf")));
     }
     RefusingPrinter refusing;
     refusing.setOutputFormat(QPrinter::PdfFormat);
