@@ -302,9 +302,7 @@ void JTrellin::refocus(const std::vector<TrellinItemComponent*>& order) {
         return;
     const auto place = std::find_if(order.begin(), order.end(),
                                     [at](const TrellinItemComponent* c) { return c->y() + c->height() > at; });
-    QWidget* plinth = (place != order.end() ? *place : order.back())->getPlinth();
-    if (plinth && plinth->isVisible() && plinth->isEnabled() && (plinth->focusPolicy() & Qt::TabFocus))
-        plinth->setFocus(Qt::OtherFocusReason);
+    (place != order.end() ? *place : order.back())->focusPlinth();
 }
 
 TrellinItemComponent* JTrellin::componentHolding(QWidget* widget) const {
@@ -568,14 +566,8 @@ bool JTrellin::focusNextPrevChild(bool next) {
     // focus goes to the item's own title when that shows, else the list holds it meanwhile.
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus) && !focus->isVisible()) {
-        QWidget* component = focus;
-        while (component->parentWidget() != this)
-            component = component->parentWidget();
-        auto* ic = qobject_cast<TrellinItemComponent*>(component);
-        QWidget* title = ic ? ic->getPlinth() : nullptr;
-        if (title && title->isVisible() && title->isEnabled() && (title->focusPolicy() & Qt::TabFocus))
-            title->setFocus(Qt::OtherFocusReason);
-        else
+        TrellinItemComponent* component = componentHolding(focus);
+        if (!component || !component->focusPlinth())
             setFocus(Qt::OtherFocusReason);
         return true;
     }

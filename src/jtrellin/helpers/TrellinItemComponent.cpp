@@ -373,9 +373,15 @@ void TrellinItemComponent::giveFocusBack() {
     // It went with the body that folded shut: the list held the focus meanwhile, the title
     // of this item takes it.
     JTrellin* list = trellin();
-    if (list && QApplication::focusWidget() == list && _plinth && _plinth->isVisible() && _plinth->isEnabled()
-        && (_plinth->focusPolicy() & Qt::TabFocus))
-        _plinth->setFocus(Qt::OtherFocusReason);
+    if (list && QApplication::focusWidget() == list)
+        focusPlinth();
+}
+
+bool TrellinItemComponent::focusPlinth() {
+    if (!_plinth || !_plinth->isVisible() || !_plinth->isEnabled() || !(_plinth->focusPolicy() & Qt::TabFocus))
+        return false;
+    _plinth->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TrellinItemComponent::dispose() {

@@ -33,6 +33,9 @@ public:
     // Whether the running fold opens the body (false without one).
     bool isFoldOpening() const;
     QWidget* getPlinth() const { return _plinth; }
+    // Gives the focus to the item's title when it shows and takes the focus by Tab; false
+    // when it cannot take it.
+    bool focusPlinth();
     TrellinItem* getItem() const { return _item; }
     // The plinth at half opacity over a shadow-to-highlight gradient, for dragging.
     QImage getDragImage();
