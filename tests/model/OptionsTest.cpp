@@ -327,27 +327,40 @@ TEST(LightweightFont, StyleAndNameRules) {
     EXPECT_EQ(copied.style(), 3);
 }
 
+// The family a generic name resolves to depends on the fonts installed; it is asked of Qt the
+// way the program's fonts resolve, never written down here.
+static QString resolvedFamily(const QString& generic, QFont::StyleHint hint) {
+    QFont probe(generic);
+    probe.setStyleHint(hint);
+    return QFontInfo(probe).family();
+}
+
 TEST(LightweightFont, LogicalNamesKeepTheirTextAndDrawWithTheirGenericFamily) {
     struct Case {
         QString name;
         QFont::StyleHint hint;
-        QString drawnWith; // the installed family fontconfig picks for the generic family
+        QString generic; // the fontconfig family the logical name draws with
     };
-    for (const Case& c : {Case{"Dialog", QFont::SansSerif, "DejaVu Sans"},
-                          {"SansSerif", QFont::SansSerif, "DejaVu Sans"},
-                          {"sansserif", QFont::SansSerif, "DejaVu Sans"},
-                          {"Serif", QFont::Serif, "DejaVu Serif"},
-                          {"Monospaced", QFont::Monospace, "DejaVu Sans Mono"},
-                          {"DialogInput", QFont::Monospace, "DejaVu Sans Mono"}}) {
+    for (const Case& c : {Case{"Dialog", QFont::SansSerif, "Sans Serif"},
+                          {"SansSerif", QFont::SansSerif, "Sans Serif"},
+                          {"sansserif", QFont::SansSerif, "Sans Serif"},
+                          {"Serif", QFont::Serif, "Serif"},
+                          {"Monospaced", QFont::Monospace, "Monospace"},
+                          {"DialogInput", QFont::Monospace, "Monospace"}}) {
         const QFont font = LightweightFont(c.name, 12, 1).getFont();
         EXPECT_EQ(font.family(), c.name);
         EXPECT_EQ(font.styleHint(), c.hint) << c.name.toStdString();
-        EXPECT_EQ(QFontInfo(font).family(), c.drawnWith) << c.name.toStdString();
+        const QString drawnWith = QFontInfo(font).family();
+        EXPECT_EQ(drawnWith, resolvedFamily(c.generic, c.hint)) << c.name.toStdString();
+        // Never the logical name itself: no installed family answers to it.
+        EXPECT_NE(drawnWith.compare(c.name, Qt::CaseInsensitive), 0) << c.name.toStdString();
         EXPECT_EQ(LightweightFont(font), LightweightFont(c.name, 12, 1)) << c.name.toStdString();
     }
     EXPECT_TRUE(LightweightFont::isLogicalName("DIALOG"));
-    EXPECT_FALSE(LightweightFont::isLogicalName("DejaVu Serif"));
-    const QFont real = LightweightFont(QString("DejaVu Serif"), 10, 0).getFont();
-    EXPECT_EQ(QFontInfo(real).family(), "DejaVu Serif");
-    EXPECT_EQ(LightweightFont(real).name(), "DejaVu Serif");
+    // An installed family is used as it is and keeps its own name.
+    const QString installed = resolvedFamily("Serif", QFont::Serif);
+    EXPECT_FALSE(LightweightFont::isLogicalName(installed));
+    const QFont real = LightweightFont(installed, 10, 0).getFont();
+    EXPECT_EQ(QFontInfo(real).family(), installed);
+    EXPECT_EQ(LightweightFont(real).name(), installed);
 }

@@ -105,11 +105,11 @@ TEST_F(TodoPrintableTest, FontsComeFromTheSettingsOrTheDefaults) {
     EXPECT_EQ(defaults.footerFont(), LightweightFont::makeFont("sansserif", 0, 8));
     host.options().setPrintHeaderFont(LightweightFont(QString("Serif"), 11, 2));
     host.options().setPrintSummaryFont(LightweightFont(QString("Monospaced"), 9, 0));
-    host.options().setPrintTextFont(LightweightFont(QString("DejaVu Serif"), 12, 1));
+    host.options().setPrintTextFont(LightweightFont(QString("Garamond"), 12, 1));
     const TodoPrintable set = printable();
     EXPECT_EQ(set.headerFont(), LightweightFont(QString("Serif"), 11, 2).getFont());
     EXPECT_EQ(set.summaryFont(), LightweightFont(QString("Monospaced"), 9, 0).getFont());
-    EXPECT_EQ(set.textFont(), LightweightFont(QString("DejaVu Serif"), 12, 1).getFont());
+    EXPECT_EQ(set.textFont(), LightweightFont(QString("Garamond"), 12, 1).getFont());
     EXPECT_EQ(set.footerFont(), defaults.footerFont());
 }
 
