@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
+#include <optional>
 
 namespace {
 std::function<qint64()>& currentClock() {
@@ -16,6 +17,26 @@ QDate rolledDate(int year, int month, int day) {
 }
 
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The instant a local wall time names; its first occurrence when the clocks went back over it
+// (the C library would otherwise pick by the offset of whatever it converted last), none when
+// it falls into a gap.
+std::optional<qint64> firstOccurrence(const QDate& date, const QTime& time) {
+    constexpr qint64 DAY = 24LL * 60 * 60 * 1000;
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const auto offsetAt = [](qint64 instant) {
+        return qint64(QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime).offsetFromUtc()) * 1000;
+    };
+    std::optional<qint64> first;
+    // Offsets change at most once around a given day, so the offsets a day either side are the
+    // only candidates; an instant counts when its own offset shows that wall time.
+    for (const qint64 offset : {offsetAt(wall - DAY), offsetAt(wall + DAY)}) {
+        const qint64 candidate = wall - offset;
+        if (offsetAt(candidate) == offset && (!first || candidate < *first))
+            first = candidate;
+    }
+    return first;
+}
 } // namespace
 
 LocalCalendar::Fields LocalCalendar::fieldsOf(qint64 instant) {
@@ -24,8 +45,11 @@ LocalCalendar::Fields LocalCalendar::fieldsOf(qint64 instant) {
 }
 
 qint64 LocalCalendar::midnight(int year, int month, int day) {
+    const QDate date = rolledDate(year, month, day);
+    if (const std::optional<qint64> first = firstOccurrence(date, QTime(0, 0)))
+        return *first;
     // startOfDay gives the first valid moment when midnight itself falls into a gap.
-    return rolledDate(year, month, day).startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+    return date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
 }
 
 qint64 LocalCalendar::instant(int year, int month, int day, int hour, int minute) {
@@ -34,9 +58,8 @@ qint64 LocalCalendar::instant(int year, int month, int day, int hour, int minute
     const int minuteOfDay = int(minutes - carryDays * 24 * 60);
     const QDate date = rolledDate(year, month, day).addDays(carryDays);
     const QTime time(minuteOfDay / 60, minuteOfDay % 60);
-    const QDateTime local(date, time, Qt::LocalTime);
-    if (local.isValid())
-        return local.toMSecsSinceEpoch();
+    if (const std::optional<qint64> first = firstOccurrence(date, time))
+        return *first;
     // Inside a gap: take the offset the same wall time had the day before.
     const QDateTime before(date.addDays(-1), time, Qt::LocalTime);
     const int offset = before.isValid() ? before.offsetFromUtc() : 0;

@@ -82,6 +82,19 @@ TEST_F(OutlookCsvTest, ReadsRowsByTheFileHeader) {
     EXPECT_EQ(count, int(expected.size()));
 }
 
+TEST_F(OutlookCsvTest, ARepeatedHourReadsTheSameWhateverRowCameBefore) {
+    // 2:36 AM happens twice on 10/26/97 in Berlin; the first (summer time) is taken, whether
+    // the row before was dated in summer or in winter.
+    const TodoRecord repeated{"R", "", utc(1997, 10, 26, 0, 36), false};
+    for (const char* before : {"S,True,7/1/97,9:00 AM", "W,True,1/1/98,9:00 AM", "N,False"}) {
+        const std::vector<TodoRecord> records =
+            read(QByteArray("Subject,Reminder On/Off,Reminder Date,Reminder Time\n") + before +
+                 "\nR,True,10/26/97,2:36 AM\n");
+        ASSERT_EQ(records.size(), 2u) << before;
+        EXPECT_EQ(records[1], repeated) << before;
+    }
+}
+
 TEST_F(OutlookCsvTest, HeaderQuirks) {
     // The later of two columns of one name wins; fields beyond the header are dropped.
     EXPECT_EQ(read("Subject,Notes,Notes\nA,first,second,third\n"), (std::vector<TodoRecord>{{"A", "second", 0, false}}));

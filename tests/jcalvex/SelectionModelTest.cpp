@@ -182,6 +182,33 @@ TEST(LocalCalendar, MidnightInsideAGapIsTheFirstValidMoment) {
     EXPECT_EQ(start, QDateTime(QDate(2018, 11, 4), QTime(3, 0), Qt::UTC).toMSecsSinceEpoch());
 }
 
+TEST(LocalCalendar, AWallTimeThatHappensTwiceIsItsFirstOccurrence) {
+    struct Case {
+        const char* zone;
+        int year, month, day, hour, minute; // month 0 = January
+        QDateTime expected;                 // in UTC
+    };
+    const Case cases[] = {
+        // Berlin turned its clocks back from 3:00 to 2:00 on 26 October 1997.
+        {"Europe/Berlin", 1997, 9, 26, 2, 36, QDateTime(QDate(1997, 10, 26), QTime(0, 36), Qt::UTC)},
+        {"Europe/Berlin", 1997, 9, 26, 2, 0, QDateTime(QDate(1997, 10, 26), QTime(0, 0), Qt::UTC)},
+        {"Europe/Berlin", 1997, 9, 26, 3, 0, QDateTime(QDate(1997, 10, 26), QTime(2, 0), Qt::UTC)},
+        // Havana turned them back from 1:00 to 0:00 on 4 November 2018: midnight came twice.
+        {"America/Havana", 2018, 10, 4, 0, 0, QDateTime(QDate(2018, 11, 4), QTime(4, 0), Qt::UTC)},
+    };
+    for (const Case& c : cases) {
+        ZoneGuard zone(c.zone);
+        // The C library remembers the offset of its last conversion; warm it up both ways.
+        for (const int warm : {6, 0, 6}) {
+            LocalCalendar::instant(c.year, warm, 1, 12, 0);
+            EXPECT_EQ(LocalCalendar::instant(c.year, c.month, c.day, c.hour, c.minute), c.expected.toMSecsSinceEpoch())
+                << c.zone << " after month " << warm;
+            if (c.hour == 0 && c.minute == 0)
+                EXPECT_EQ(LocalCalendar::midnight(c.year, c.month, c.day), c.expected.toMSecsSinceEpoch()) << c.zone;
+        }
+    }
+}
+
 TEST_F(Berlin, ViewStepsAlwaysNotify) {
     View v(localMs(2006, 12, 5));
     Recorder changed(nullptr, "v");
