@@ -39,9 +39,14 @@ protected:
             out << item->text();
         return out;
     }
+    // Scrolled to, top to bottom: a family name longer than the list is wide sticks out to the
+    // right whatever the scrolling.
     static bool inView(const QListWidget* list, const QString& text) {
         const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        return !found.isEmpty() && list->viewport()->rect().contains(list->visualItemRect(found.first()));
+        if (found.isEmpty())
+            return false;
+        const QRect item = list->visualItemRect(found.first());
+        return item.top() >= 0 && item.bottom() <= list->viewport()->rect().bottom();
     }
     static QPushButton* button(QWidget& dialog, const QString& text) {
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
