@@ -2,6 +2,7 @@
 
 #include "IcalPtr.h"
 #include "IcsInputFixup.h"
+#include "IcsLineFolding.h"
 #include "ImpExpFailures.h"
 #include "RecordSink.h"
 #include "jcalvex/LocalCalendar.h"
@@ -156,7 +157,8 @@ QByteArray ICalendarImpExp::write(const std::vector<TodoRecord>& records, qint64
     IcalStringPtr text(icalcomponent_as_ical_string_r(cal));
     if (!text)
         throw ValidationFailure(QStringLiteral("The calendar could not be written"));
-    return QByteArray(text.get());
+    // Folded anew: libical can split a line between its CR and LF.
+    return IcsLineFolding::fold(IcsLineFolding::unfold(QByteArray(text.get())));
 }
 
 int ICalendarImpExp::read(const QByteArray& bytes, RecordSink& sink, qint64) {

@@ -1,27 +1,10 @@
 #include "IcsInputFixup.h"
 
+#include "IcsLineFolding.h"
+
 #include <QRegularExpression>
 
 namespace {
-
-QByteArray unfold(const QByteArray& bytes) {
-    QByteArray out;
-    out.reserve(bytes.size());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 2 < n && bytes[i + 1] == '\n' && (bytes[i + 2] == ' ' || bytes[i + 2] == '\t')) {
-            i += 2;
-            continue;
-        }
-        if (c == '\n' && i + 1 < n && (bytes[i + 1] == ' ' || bytes[i + 1] == '\t')) {
-            ++i;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
 
 // "TRIGGER" or "TRIGGER;params", a colon, a date-time in basic form with or without the Z.
 bool isBareDateTimeTrigger(QByteArrayView line) {
@@ -36,17 +19,21 @@ bool isBareDateTimeTrigger(QByteArrayView line) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+QByteArrayView nameOf(QByteArrayView line) {
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ';' && line[end] != ':')
+        ++end;
+    return line.first(end);
+}
+
 // Where the value of a SUMMARY or DESCRIPTION line starts (after the first colon outside a
 // quoted parameter value); -1 for other lines.
 qsizetype textValueStart(QByteArrayView line) {
-    qsizetype nameEnd = 0;
-    while (nameEnd < line.size() && line[nameEnd] != ';' && line[nameEnd] != ':')
-        ++nameEnd;
-    const QByteArrayView name = line.first(nameEnd);
+    const QByteArrayView name = nameOf(line);
     if (name.compare("SUMMARY", Qt::CaseInsensitive) != 0 && name.compare("DESCRIPTION", Qt::CaseInsensitive) != 0)
         return -1;
     bool quoted = false;
-    for (qsizetype i = nameEnd; i < line.size(); ++i) {
+    for (qsizetype i = name.size(); i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
         else if (line[i] == ':' && !quoted)
@@ -58,12 +45,14 @@ qsizetype textValueStart(QByteArrayView line) {
 } // namespace
 
 IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
-    const QByteArray unfolded = unfold(bytes);
+    const QByteArray unfolded = IcsLineFolding::unfold(bytes);
     QByteArray mark = "~veskal-keep~";
     for (int n = 1; unfolded.contains(mark); ++n)
         mark = "~veskal-keep-" + QByteArray::number(n) + '~';
 
-    QByteArray out;
+    Prepared prepared;
+    prepared.keepMark = QString::fromLatin1(mark);
+    QByteArray& out = prepared.bytes;
     out.reserve(unfolded.size() + 64);
     qsizetype start = 0;
     while (start < unfolded.size()) {
@@ -89,7 +78,7 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         }
         start = end;
     }
-    return {out, QString::fromLatin1(mark)};
+    return prepared;
 }
 
 QString IcsInputFixup::restore(const QString& value, const QString& keepMark) {

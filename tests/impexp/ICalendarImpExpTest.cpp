@@ -14,6 +14,23 @@ using namespace impexptest;
 
 namespace {
 
+// Every line ends in CR LF, holds no other CR or LF, has at most 75 octets and splits no UTF-8
+// character.
+void expectFoldedLines(const QByteArray& bytes) {
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n")) << "a bare CR";
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "a bare LF";
+    QByteArrayList physical = bytes.split('\n');
+    physical.removeLast();
+    for (QByteArray& line : physical) {
+        line.chop(1);
+        EXPECT_LE(line.size(), 75) << line.toStdString();
+        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        strict.decode(line);
+        EXPECT_FALSE(strict.hasError()) << "a fold split a character: " << line.toHex().toStdString();
+    }
+}
+
 class ICalendarTest : public FormatFixture {
 protected:
     std::vector<TodoRecord> read(const QByteArray& bytes) {
@@ -85,18 +102,58 @@ TEST_F(ICalendarTest, LongAndAwkwardTextsFoldAndReadBack) {
         {QString::fromUtf8("a\r\nb\rc\x01" "d\te\x7F"), QString(QChar(0)) + "x", 0, false, 8},
     };
     const QByteArray bytes = ics.write(list, NOW);
-    for (const QByteArray& physical : bytes.split('\n')) {
-        EXPECT_LE(physical.size(), 76) << physical.toStdString(); // 75 octets and the CR
-        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        strict.decode(physical);
-        EXPECT_FALSE(strict.hasError()) << "a fold split a character: " << physical.toHex().toStdString();
-    }
+    expectFoldedLines(bytes);
     const std::vector<TodoRecord> back = read(bytes);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].summary, longText);
     EXPECT_EQ(back[0].text, longText);
     EXPECT_EQ(back[1].summary, "a\nb\ncd\te");
     EXPECT_EQ(back[1].text, "x");
+}
+
+TEST_F(ICalendarTest, FoldsLinesOfEveryLengthWithinTheirOctets) {
+    // A last piece of 73 octets with no blank or colon once came out as "...\r\r\n \n".
+    const QByteArray path = "/home/anna/Documents/Projects/2024/veskal/exports/report/quarterly-q3.ods";
+    ASSERT_EQ(path.size(), 73);
+    const QString cafe = QString(66, u'x') + QString::fromUtf8("éend");
+    const QByteArray expected = "BEGIN:VCALENDAR\r\n"
+                                "PRODID:-//Orbinet//Veskal 1.0//EN\r\n"
+                                "VERSION:2.0\r\n"
+                                "METHOD:PUBLISH\r\n"
+                                "CALSCALE:GREGORIAN\r\n"
+                                "BEGIN:VTODO\r\n"
+                                "SUMMARY:/home/anna/Documents/Projects/2024/veskal/exports/report/quarterly-\r\n"
+                                " q3.ods\r\n"
+                                "DESCRIPTION:/home/anna/Documents/Projects/2024/veskal/exports/report/quarte\r\n"
+                                " rly-q3.ods\r\n"
+                                "UID:1@veskal.example.org\r\n"
+                                "END:VTODO\r\n"
+                                "BEGIN:VTODO\r\n"
+                                // 74 octets: the 75th is the first of the two of "é".
+                                "SUMMARY:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n"
+                                " \xC3\xA9" "end\r\n"
+                                "DESCRIPTION:\r\n"
+                                "UID:2@veskal.example.org\r\n"
+                                "END:VTODO\r\n"
+                                "END:VCALENDAR\r\n";
+    const std::vector<TodoRecord> list = {{path, path, 0, false, 1}, {cafe, "", 0, false, 2}};
+    EXPECT_EQ(ics.write(list, NOW).toStdString(), expected.toStdString());
+
+    // Every length of value, without blanks, with characters of one to four octets.
+    const QString pieces[] = {"a", "/", QString::fromUtf8("é"), QString::fromUtf8("☕"), QString::fromUtf8("𝄞")};
+    for (const QString& piece : pieces) {
+        QString text;
+        for (int length = 0; length < 240; ++length) {
+            text += length % 7 == 0 ? piece : QStringLiteral("z");
+            const QByteArray bytes = ics.write({{text, text, 0, false, 1}}, NOW);
+            SCOPED_TRACE(text.toStdString());
+            expectFoldedLines(bytes);
+            const std::vector<TodoRecord> back = read(bytes);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0].summary, text);
+            EXPECT_EQ(back[0].text, text);
+        }
+    }
 }
 
 TEST_F(ICalendarTest, AnEmptyListIsNoCalendar) {
@@ -163,6 +220,9 @@ TEST_F(ICalendarTest, ReadsComponents) {
          TodoRecord{"one", "", 0, false}},
         {"escapes", "BEGIN:VTODO\r\nSUMMARY:a\\\\b\\, c\\; d \\N e\r\nDESCRIPTION:l1\\nl2\r\nEND:VTODO\r\n",
          TodoRecord{"a\\b, c; d \n e", "l1\nl2", 0, false}},
+        {"a fold of an earlier export split between CR and LF",
+         "BEGIN:VTODO\r\nSUMMARY:\r\n /home/anna/report.ods\r\r\n \nDESCRIPTION:d\r\nEND:VTODO\r\n",
+         TodoRecord{"/home/anna/report.ods", "d", 0, false}},
         {"COMPLETED whatever STATUS says", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:20240229T120000Z\r\nSTATUS:IN-PROCESS\r\nEND:VTODO\r\n",
          TodoRecord{"c", "", 0, true}},
         {"COMPLETED with a value that does not read", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:soon\r\nEND:VTODO\r\n",
