@@ -3,6 +3,7 @@
 #include "IcsLineFolding.h"
 
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
 
@@ -42,13 +43,44 @@ qsizetype textValueStart(QByteArrayView line) {
     return -1;
 }
 
+// A mark that occurs nowhere in the text, found in one pass: "~veskal-keep~", else
+// "~veskal-keep-N~" with the smallest N that does not occur.
+QByteArray freeMark(const QByteArray& text) {
+    static const QByteArray STEM = QByteArrayLiteral("~veskal-keep");
+    bool plainTaken = false;
+    std::vector<qint64> numbers;
+    for (qsizetype at = text.indexOf(STEM); at >= 0; at = text.indexOf(STEM, at + 1)) {
+        qsizetype i = at + STEM.size();
+        if (i < text.size() && text[i] == '~') {
+            plainTaken = true;
+        } else if (i < text.size() && text[i] == '-') {
+            // Only the digits of a number as it would be written: no sign, no leading zero.
+            const qsizetype digits = ++i;
+            qint64 n = 0;
+            while (i < text.size() && i - digits < 15 && text[i] >= '0' && text[i] <= '9')
+                n = n * 10 + (text[i++] - '0');
+            if (i > digits && i < text.size() && text[i] == '~' && text[digits] != '0')
+                numbers.push_back(n);
+        }
+    }
+    if (!plainTaken)
+        return STEM + '~';
+    // Of the numbers 1 to count + 1, one is free.
+    std::vector<bool> taken(numbers.size() + 2, false);
+    for (const qint64 n : numbers)
+        if (n < qint64(taken.size()))
+            taken[std::size_t(n)] = true;
+    std::size_t n = 1;
+    while (taken[n])
+        ++n;
+    return STEM + '-' + QByteArray::number(quint64(n)) + '~';
+}
+
 } // namespace
 
 IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
     const QByteArray unfolded = IcsLineFolding::unfold(bytes);
-    QByteArray mark = "~veskal-keep~";
-    for (int n = 1; unfolded.contains(mark); ++n)
-        mark = "~veskal-keep-" + QByteArray::number(n) + '~';
+    const QByteArray mark = freeMark(unfolded);
 
     Prepared prepared;
     prepared.keepMark = QString::fromLatin1(mark);

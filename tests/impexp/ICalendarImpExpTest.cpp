@@ -5,6 +5,7 @@
 #include "../model/FakeModelHost.h"
 #include "ImpExpTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -300,6 +301,51 @@ TEST(IcsInputFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
                            "TRIGGER:-PT15M\r\nX-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\n"
                            "TRIGGER:20240415T0715\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500\n";
     EXPECT_EQ(IcsInputFixup::apply(in).bytes.toStdString(), out.toStdString());
+}
+
+TEST(IcsInputFixupTest, TheMarkOccursNowhereInTheFile) {
+    const struct {
+        QByteArray text;
+        QByteArray mark;
+    } cases[] = {
+        {"SUMMARY: a", "~veskal-keep~"},
+        {"SUMMARY: ~veskal-keep~", "~veskal-keep-1~"},
+        {"SUMMARY: ~veskal-keep~~veskal-keep-1~~veskal-keep-3~\nX:~veskal-keep-2", "~veskal-keep-2~"},
+        {"SUMMARY: ~veskal-keep~ ~veskal-keep-01~ ~veskal-keep--1~ ~veskal-keep-99999999999999999999~", "~veskal-keep-1~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IcsInputFixup::apply(c.text).keepMark.toLatin1(), c.mark) << c.text.toStdString();
+}
+
+TEST(IcsInputFixupTest, TakesNoLongerForAFileFullOfMarks) {
+    // About 2.4 MB of marks that each rule out the next candidate, against a file of the same
+    // size whose texts only look alike.
+    auto file = [](const char* stem) {
+        QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDESCRIPTION: " + QByteArray(stem) + "~";
+        int n = 1;
+        for (; text.size() < 2'400'000; ++n)
+            text += QByteArray(stem) + '-' + QByteArray::number(n) + '~';
+        return std::pair(text + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n", n);
+    };
+    const auto [marks, count] = file("~veskal-keep");
+    const QByteArray alike = file("~veskal-kept").first;
+    auto fastest = [](const QByteArray& text, QByteArray* mark) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            *mark = IcsInputFixup::apply(text).keepMark.toLatin1();
+            best = std::min(best, timer.elapsed());
+        }
+        return best;
+    };
+    QByteArray mark;
+    const qint64 alikeMs = fastest(alike, &mark);
+    EXPECT_EQ(mark, "~veskal-keep~");
+    const qint64 marksMs = fastest(marks, &mark);
+    EXPECT_EQ(mark, "~veskal-keep-" + QByteArray::number(count) + "~");
+    // Trying candidate after candidate took half a minute here.
+    EXPECT_LT(marksMs, 5 * alikeMs + 100) << marksMs << " ms against " << alikeMs << " ms";
 }
 
 } // namespace
