@@ -43,6 +43,25 @@ qsizetype textValueStart(QByteArrayView line) {
     return -1;
 }
 
+// The value with the backslash dropped before every character but those of the text escapes
+// "\\", "\;", "\,", "\n" and "\N". A lone backslash at the end stays (libical drops it).
+QByteArray withoutUnknownEscapes(QByteArrayView value) {
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            if (next == '\\' || next == ';' || next == ',' || next == 'n' || next == 'N')
+                out += '\\';
+            out += next;
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
 // A mark that occurs nowhere in the text, found in one pass: "~veskal-keep~", else
 // "~veskal-keep-N~" with the smallest N that does not occur.
 QByteArray freeMark(const QByteArray& text) {
@@ -80,7 +99,9 @@ QByteArray freeMark(const QByteArray& text) {
 
 IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
     const QByteArray unfolded = IcsLineFolding::unfold(bytes);
-    const QByteArray mark = freeMark(unfolded);
+    // Dropping backslashes from values could join the mark's text, so the mark is one that
+    // does not occur even without any backslash.
+    const QByteArray mark = freeMark(QByteArray(unfolded).removeIf([](char c) { return c == '\\'; }));
 
     Prepared prepared;
     prepared.keepMark = QString::fromLatin1(mark);
@@ -97,12 +118,14 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         if (isBareDateTimeTrigger(content)) {
             out += "TRIGGER;VALUE=DATE-TIME";
             out += line.sliced(7);
-        } else if (valueStart >= 0 && valueStart < content.size() &&
-                   (isBlank(content[valueStart]) || isBlank(content.back()))) {
+        } else if (valueStart >= 0) {
+            const QByteArray value = withoutUnknownEscapes(content.sliced(valueStart));
+            const bool blankEnd = !value.isEmpty() && isBlank(value.back());
             out += content.first(valueStart);
-            out += mark;
-            out += content.sliced(valueStart);
-            if (isBlank(content.back()))
+            if (value.isEmpty() || isBlank(value.front()) || blankEnd)
+                out += mark;
+            out += value;
+            if (blankEnd)
                 out += '\\';
             out += ending;
         } else {

@@ -173,6 +173,8 @@ TEST_F(ICalendarTest, ExportedListReadsBack) {
     // Blanks and tabs at either end of a value belong to it (libical alone would drop them).
     list.push_back({"   ", "\t indented\nand ends in blanks  ", 0, false});
     list.push_back({" padded\t", " ", 0, false});
+    // An empty summary stays empty; backslashes and colons stay as they are.
+    list.push_back({"", "C:\\dir\\n:\\", 0, false});
     std::vector<TodoRecord> back = read(ics.write(numbered(list), NOW));
     for (TodoRecord& r : back)
         EXPECT_EQ(r.id, 0u);
@@ -221,9 +223,17 @@ TEST_F(ICalendarTest, ReadsComponents) {
          TodoRecord{"one", "", 0, false}},
         {"escapes", "BEGIN:VTODO\r\nSUMMARY:a\\\\b\\, c\\; d \\N e\r\nDESCRIPTION:l1\\nl2\r\nEND:VTODO\r\n",
          TodoRecord{"a\\b, c; d \n e", "l1\nl2", 0, false}},
+        {"a backslash before any other character keeps the character",
+         "BEGIN:VTODO\r\nSUMMARY:a\\:b\r\nDESCRIPTION:C\\:\\\\dir \\t\\r\\x\\\"\\\xC3\xA9\\\r\nEND:VTODO\r\n",
+         TodoRecord{"a:b", QString::fromUtf8("C:\\dir trx\"é"), 0, false}},
+        {"an escaped blank at the end, an unknown escape spelling the reader's mark",
+         "BEGIN:VTODO\r\nSUMMARY:x\\ \r\nDESCRIPTION:~veskal\\-keep~y\r\nEND:VTODO\r\n",
+         TodoRecord{"x ", "~veskal-keep~y", 0, false}},
         {"a fold of an earlier export split between CR and LF",
          "BEGIN:VTODO\r\nSUMMARY:\r\n /home/anna/report.ods\r\r\n \nDESCRIPTION:d\r\nEND:VTODO\r\n",
          TodoRecord{"/home/anna/report.ods", "d", 0, false}},
+        {"an empty summary is empty", "BEGIN:VTODO\r\nSUMMARY:\r\nSUMMARY:later\r\nDESCRIPTION:\r\nEND:VTODO\r\n",
+         TodoRecord{"", "", 0, false}},
         {"COMPLETED whatever STATUS says", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:20240229T120000Z\r\nSTATUS:IN-PROCESS\r\nEND:VTODO\r\n",
          TodoRecord{"c", "", 0, true}},
         {"COMPLETED with a value that does not read", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:soon\r\nEND:VTODO\r\n",
@@ -312,6 +322,8 @@ TEST(IcsInputFixupTest, TheMarkOccursNowhereInTheFile) {
         {"SUMMARY: ~veskal-keep~", "~veskal-keep-1~"},
         {"SUMMARY: ~veskal-keep~~veskal-keep-1~~veskal-keep-3~\nX:~veskal-keep-2", "~veskal-keep-2~"},
         {"SUMMARY: ~veskal-keep~ ~veskal-keep-01~ ~veskal-keep--1~ ~veskal-keep-99999999999999999999~", "~veskal-keep-1~"},
+        // Unknown escapes lose their backslash, so the mark must not occur without them either.
+        {"SUMMARY: ~veskal\\-keep~ ~veskal-k\\eep-1\\~", "~veskal-keep-2~"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IcsInputFixup::apply(c.text).keepMark.toLatin1(), c.mark) << c.text.toStdString();
