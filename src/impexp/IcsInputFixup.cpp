@@ -107,6 +107,7 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
     prepared.keepMark = QString::fromLatin1(mark);
     QByteArray& out = prepared.bytes;
     out.reserve(unfolded.size() + 64);
+    int open = 0;
     qsizetype start = 0;
     while (start < unfolded.size()) {
         qsizetype end = unfolded.indexOf('\n', start);
@@ -114,6 +115,13 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         const QByteArrayView line(unfolded.constData() + start, end - start);
         const QByteArrayView ending = line.endsWith("\r\n") ? line.last(2) : line.endsWith('\n') ? line.last(1) : QByteArrayView();
         const QByteArrayView content = line.chopped(ending.size());
+        const QByteArrayView name = nameOf(content);
+        // Generous with BEGIN (blanks around the name), strict with END, so that libical
+        // never nests deeper than counted.
+        if (name.trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0)
+            prepared.nesting = std::max(prepared.nesting, ++open);
+        else if (name.compare("END", Qt::CaseInsensitive) == 0 && open > 0)
+            --open;
         const qsizetype valueStart = textValueStart(content);
         if (isBareDateTimeTrigger(content)) {
             out += "TRIGGER;VALUE=DATE-TIME";

@@ -12,6 +12,7 @@
 //   Such a value gets a mark in front, which the reader takes off again (restore), and, when
 //   it ends in a blank, a lone backslash at the end, which libical drops after it has stripped
 //   the line's end.
+// It also measures how deeply the components nest.
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +22,9 @@ public:
         QByteArray bytes;
         // Put before protected values; it occurs nowhere in the file itself.
         QString keepMark;
+        // The most BEGIN lines open at one time (any line that libical might take for a BEGIN
+        // counts).
+        int nesting = 0;
     };
 
     static Prepared apply(const QByteArray& bytes);

@@ -303,6 +303,49 @@ TEST_F(ICalendarTest, RejectsWhatIsNoCalendar) {
     }
 }
 
+// VCALENDAR and depth - 1 to-dos, each inside the one before.
+QByteArray nested(int depth, const QByteArray& begin = "BEGIN:VTODO") {
+    QByteArray file = "BEGIN:VCALENDAR\r\n";
+    for (int i = 1; i < depth; ++i)
+        file += begin + "\r\n";
+    file += "SUMMARY:deep\r\n";
+    for (int i = 1; i < depth; ++i)
+        file += "END:VTODO\r\n";
+    return file + "END:VCALENDAR\r\n";
+}
+
+TEST_F(ICalendarTest, RefusesWhatLibicalWouldReadInPartOrNotSurvive) {
+    const QByteArray one = calendar("BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n");
+    const QByteArray inSummary = calendar(QByteArray("BEGIN:VTODO\r\nSUMMARY:a\0b\r\nEND:VTODO\r\n", 28));
+    const QString nul = "Not a valid iCalendar file: it holds a NUL byte (at offset %1)";
+    const QString deep = "Not a valid iCalendar file: its components nest more than 32 levels deep";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString message;
+    } refused[] = {
+        {"a NUL byte between two calendars", one + '\0' + one, nul.arg(one.size())},
+        {"a NUL byte in a summary", inSummary, nul.arg(inSummary.indexOf('\0'))},
+        {"33 levels", nested(33), deep},
+        {"33 levels, never closed", nested(33).first(nested(33).indexOf("SUMMARY")), deep},
+        {"33 levels, with BEGIN spelled otherwise", nested(33, "begin ;X-A=b:VTODO"), deep},
+        {"33 levels between ENDs that close nothing", "END:VTODO\r\nEND:VCALENDAR\r\n" + nested(33), deep},
+    };
+    for (const auto& c : refused) {
+        VectorSink sink;
+        try {
+            ics.read(c.file, sink, NOW);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ParseFailure& f) {
+            EXPECT_EQ(f.message().value_or("").toStdString(), c.message.toStdString()) << c.name;
+        }
+        EXPECT_TRUE(sink.records.empty()) << c.name;
+    }
+    // What is read whole.
+    EXPECT_EQ(read(nested(32)).size(), 1u);
+    EXPECT_EQ(read(one + QByteArray(512, '\0') + "\r\n").size(), 1u) << "NUL padding at the end";
+}
+
 TEST(IcsInputFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
     const QByteArray in = "TRIGGER:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER:-PT15M\r\n"
                           "X-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\nTRIGGER:20240415T0715\r\n"
