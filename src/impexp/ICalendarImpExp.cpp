@@ -2,6 +2,7 @@
 
 #include "IcalPtr.h"
 #include "IcsInputFixup.h"
+#include "IcsLineFolding.h"
 #include "ImpExpFailures.h"
 #include "RecordSink.h"
 #include "jcalvex/LocalCalendar.h"
@@ -89,6 +90,16 @@ qint64 alarmOf(icalcomponent* c, const QString& summary) {
     return 0;
 }
 
+// libical reads up to the first NUL byte: where anything but padding follows one, where that
+// NUL is; else -1.
+qsizetype nulBeforeContent(const QByteArray& bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    const bool padding = nul < 0 || std::all_of(bytes.begin() + nul, bytes.end(), [](char c) {
+                             return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+                         });
+    return padding ? -1 : nul;
+}
+
 } // namespace
 
 QString ICalendarImpExp::getDescription() const { return host().nls(QStringLiteral("icalendar-filetype")); }
@@ -156,11 +167,18 @@ QByteArray ICalendarImpExp::write(const std::vector<TodoRecord>& records, qint64
     IcalStringPtr text(icalcomponent_as_ical_string_r(cal));
     if (!text)
         throw ValidationFailure(QStringLiteral("The calendar could not be written"));
-    return QByteArray(text.get());
+    // Folded anew: libical can split a line between its CR and LF.
+    return IcsLineFolding::fold(IcsLineFolding::unfold(QByteArray(text.get())));
 }
 
 int ICalendarImpExp::read(const QByteArray& bytes, RecordSink& sink, qint64) {
+    const qsizetype nul = nulBeforeContent(bytes);
+    if (nul >= 0)
+        throw ParseFailure(QStringLiteral("Not a valid iCalendar file: it holds a NUL byte (at offset %1)").arg(nul));
     const IcsInputFixup::Prepared prepared = IcsInputFixup::apply(bytes);
+    if (prepared.nesting > MAX_NESTING)
+        throw ParseFailure(QStringLiteral("Not a valid iCalendar file: its components nest more than %1 levels deep")
+                               .arg(MAX_NESTING));
     IcalComponentPtr root(icalparser_parse_string(prepared.bytes.constData()));
     if (!root)
         throw ParseFailure(QStringLiteral("Not a valid iCalendar file"));

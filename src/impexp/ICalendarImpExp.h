@@ -3,7 +3,8 @@
 // with SUMMARY, DESCRIPTION, UID, COMPLETED for completed items and a display VALARM with an
 // absolute trigger for items with an alarm. Reading takes every component of the file's
 // calendars (to-dos, events, journals and any other kind) as an item, with the first absolute
-// trigger of a to-do's or event's first alarm.
+// trigger of a to-do's or event's first alarm. A file that libical would read only in part (a
+// NUL byte before the end) or could not free (components nested too deeply) is refused whole.
 #include "AbstractImpExp.h"
 #include "ItemUids.h"
 
@@ -11,6 +12,9 @@ class ICalendarImpExp : public AbstractImpExp {
 public:
     static inline const QByteArray PRODID = QByteArrayLiteral("-//Orbinet//Veskal 1.0//EN");
     static inline const QString EMPTY_CALENDAR_MESSAGE = QStringLiteral("Calendar must contain at least one component");
+    // Deeper files are refused: libical frees a component tree recursively, and real calendars
+    // nest three or four levels.
+    static constexpr int MAX_NESTING = 32;
 
     using AbstractImpExp::AbstractImpExp;
 

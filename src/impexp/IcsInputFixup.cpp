@@ -1,27 +1,11 @@
 #include "IcsInputFixup.h"
 
+#include "IcsLineFolding.h"
+
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
-
-QByteArray unfold(const QByteArray& bytes) {
-    QByteArray out;
-    out.reserve(bytes.size());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 2 < n && bytes[i + 1] == '\n' && (bytes[i + 2] == ' ' || bytes[i + 2] == '\t')) {
-            i += 2;
-            continue;
-        }
-        if (c == '\n' && i + 1 < n && (bytes[i + 1] == ' ' || bytes[i + 1] == '\t')) {
-            ++i;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
 
 // "TRIGGER" or "TRIGGER;params", a colon, a date-time in basic form with or without the Z.
 bool isBareDateTimeTrigger(QByteArrayView line) {
@@ -36,17 +20,21 @@ bool isBareDateTimeTrigger(QByteArrayView line) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+QByteArrayView nameOf(QByteArrayView line) {
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ';' && line[end] != ':')
+        ++end;
+    return line.first(end);
+}
+
 // Where the value of a SUMMARY or DESCRIPTION line starts (after the first colon outside a
 // quoted parameter value); -1 for other lines.
 qsizetype textValueStart(QByteArrayView line) {
-    qsizetype nameEnd = 0;
-    while (nameEnd < line.size() && line[nameEnd] != ';' && line[nameEnd] != ':')
-        ++nameEnd;
-    const QByteArrayView name = line.first(nameEnd);
+    const QByteArrayView name = nameOf(line);
     if (name.compare("SUMMARY", Qt::CaseInsensitive) != 0 && name.compare("DESCRIPTION", Qt::CaseInsensitive) != 0)
         return -1;
     bool quoted = false;
-    for (qsizetype i = nameEnd; i < line.size(); ++i) {
+    for (qsizetype i = name.size(); i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
         else if (line[i] == ':' && !quoted)
@@ -55,16 +43,71 @@ qsizetype textValueStart(QByteArrayView line) {
     return -1;
 }
 
+// The value with the backslash dropped before every character but those of the text escapes
+// "\\", "\;", "\,", "\n" and "\N". A lone backslash at the end stays (libical drops it).
+QByteArray withoutUnknownEscapes(QByteArrayView value) {
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            if (next == '\\' || next == ';' || next == ',' || next == 'n' || next == 'N')
+                out += '\\';
+            out += next;
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// A mark that occurs nowhere in the text, found in one pass: "~veskal-keep~", else
+// "~veskal-keep-N~" with the smallest N that does not occur.
+QByteArray freeMark(const QByteArray& text) {
+    static const QByteArray STEM = QByteArrayLiteral("~veskal-keep");
+    bool plainTaken = false;
+    std::vector<qint64> numbers;
+    for (qsizetype at = text.indexOf(STEM); at >= 0; at = text.indexOf(STEM, at + 1)) {
+        qsizetype i = at + STEM.size();
+        if (i < text.size() && text[i] == '~') {
+            plainTaken = true;
+        } else if (i < text.size() && text[i] == '-') {
+            // Only the digits of a number as it would be written: no sign, no leading zero.
+            const qsizetype digits = ++i;
+            qint64 n = 0;
+            while (i < text.size() && i - digits < 15 && text[i] >= '0' && text[i] <= '9')
+                n = n * 10 + (text[i++] - '0');
+            if (i > digits && i < text.size() && text[i] == '~' && text[digits] != '0')
+                numbers.push_back(n);
+        }
+    }
+    if (!plainTaken)
+        return STEM + '~';
+    // Of the numbers 1 to count + 1, one is free.
+    std::vector<bool> taken(numbers.size() + 2, false);
+    for (const qint64 n : numbers)
+        if (n < qint64(taken.size()))
+            taken[std::size_t(n)] = true;
+    std::size_t n = 1;
+    while (taken[n])
+        ++n;
+    return STEM + '-' + QByteArray::number(quint64(n)) + '~';
+}
+
 } // namespace
 
 IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
-    const QByteArray unfolded = unfold(bytes);
-    QByteArray mark = "~veskal-keep~";
-    for (int n = 1; unfolded.contains(mark); ++n)
-        mark = "~veskal-keep-" + QByteArray::number(n) + '~';
+    const QByteArray unfolded = IcsLineFolding::unfold(bytes);
+    // Dropping backslashes from values could join the mark's text, so the mark is one that
+    // does not occur even without any backslash.
+    const QByteArray mark = freeMark(QByteArray(unfolded).removeIf([](char c) { return c == '\\'; }));
 
-    QByteArray out;
+    Prepared prepared;
+    prepared.keepMark = QString::fromLatin1(mark);
+    QByteArray& out = prepared.bytes;
     out.reserve(unfolded.size() + 64);
+    int open = 0;
     qsizetype start = 0;
     while (start < unfolded.size()) {
         qsizetype end = unfolded.indexOf('\n', start);
@@ -72,16 +115,25 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         const QByteArrayView line(unfolded.constData() + start, end - start);
         const QByteArrayView ending = line.endsWith("\r\n") ? line.last(2) : line.endsWith('\n') ? line.last(1) : QByteArrayView();
         const QByteArrayView content = line.chopped(ending.size());
+        const QByteArrayView name = nameOf(content);
+        // Generous with BEGIN (blanks around the name), strict with END, so that libical
+        // never nests deeper than counted.
+        if (name.trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0)
+            prepared.nesting = std::max(prepared.nesting, ++open);
+        else if (name.compare("END", Qt::CaseInsensitive) == 0 && open > 0)
+            --open;
         const qsizetype valueStart = textValueStart(content);
         if (isBareDateTimeTrigger(content)) {
             out += "TRIGGER;VALUE=DATE-TIME";
             out += line.sliced(7);
-        } else if (valueStart >= 0 && valueStart < content.size() &&
-                   (isBlank(content[valueStart]) || isBlank(content.back()))) {
+        } else if (valueStart >= 0) {
+            const QByteArray value = withoutUnknownEscapes(content.sliced(valueStart));
+            const bool blankEnd = !value.isEmpty() && isBlank(value.back());
             out += content.first(valueStart);
-            out += mark;
-            out += content.sliced(valueStart);
-            if (isBlank(content.back()))
+            if (value.isEmpty() || isBlank(value.front()) || blankEnd)
+                out += mark;
+            out += value;
+            if (blankEnd)
                 out += '\\';
             out += ending;
         } else {
@@ -89,7 +141,7 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         }
         start = end;
     }
-    return {out, QString::fromLatin1(mark)};
+    return prepared;
 }
 
 QString IcsInputFixup::restore(const QString& value, const QString& keepMark) {

@@ -3,8 +3,8 @@
 # imported (the count box follows the chooser, the items join the list with their alarm
 # scheduled), the list is exported and exported again to the same name typed without its
 # extension (which asks before replacing the file), then exported as iCalendar (the type chosen
-# in the chooser) and imported back from that file, and the list saved at the end holds the
-# items of both imports.
+# in the chooser) and imported back from that file; a calendar nested too deeply is refused, and
+# the list saved at the end holds the items of both imports.
 source "$VESKAL_E2E_LIB"
 
 # The chooser opens in the home folder, so the bare name is enough. The program runs in the
@@ -101,6 +101,21 @@ menu_command "$pid" "$win" alt+f i visible_window "$pid" "Import" || fail "File 
 choose_file "$pid" "Import" "calendar.ics" "Import" ics || fail "no box after the iCalendar import"
 no_visible_window "$pid" "Exception" || fail "the iCalendar import failed"
 close_box "$pid" "$BOX" || fail "the import box stayed"
+
+# --- A calendar of 300,000 to-dos, each inside the one before, is refused in an error box and
+# the program goes on with its list as it was.
+awk 'BEGIN {
+  printf "BEGIN:VCALENDAR\r\n"
+  for (i = 0; i < 300000; i++) printf "BEGIN:VTODO\r\n"
+  for (i = 0; i < 300000; i++) printf "END:VTODO\r\n"
+  printf "END:VCALENDAR\r\n"
+}' >"$HOME/deep.ics"
+menu_command "$pid" "$win" alt+f i visible_window "$pid" "Import" || fail "File > Import showed no chooser"
+choose_file "$pid" "Import" "deep.ics" "Exception" ics || fail "no error box for deep.ics"
+close_box "$pid" "$BOX" || fail "the error box stayed"
+has_ended "$pid" && fail "the program ended on deep.ics"
+grep -q 'ParseFailure - Not a valid iCalendar file: its components nest more than 32 levels deep' "$USER_DIR/veskal-log.txt" ||
+  fail "not logged: $(cat "$USER_DIR/veskal-log.txt")"
 
 # --- Saved with the list.
 kill -TERM "$pid"

@@ -5,6 +5,7 @@
 #include "../model/FakeModelHost.h"
 #include "ImpExpTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -13,6 +14,23 @@
 using namespace impexptest;
 
 namespace {
+
+// Every line ends in CR LF, holds no other CR or LF, has at most 75 octets and splits no UTF-8
+// character.
+void expectFoldedLines(const QByteArray& bytes) {
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n")) << "a bare CR";
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "a bare LF";
+    QByteArrayList physical = bytes.split('\n');
+    physical.removeLast();
+    for (QByteArray& line : physical) {
+        line.chop(1);
+        EXPECT_LE(line.size(), 75) << line.toStdString();
+        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        strict.decode(line);
+        EXPECT_FALSE(strict.hasError()) << "a fold split a character: " << line.toHex().toStdString();
+    }
+}
 
 class ICalendarTest : public FormatFixture {
 protected:
@@ -85,18 +103,58 @@ TEST_F(ICalendarTest, LongAndAwkwardTextsFoldAndReadBack) {
         {QString::fromUtf8("a\r\nb\rc\x01" "d\te\x7F"), QString(QChar(0)) + "x", 0, false, 8},
     };
     const QByteArray bytes = ics.write(list, NOW);
-    for (const QByteArray& physical : bytes.split('\n')) {
-        EXPECT_LE(physical.size(), 76) << physical.toStdString(); // 75 octets and the CR
-        QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        strict.decode(physical);
-        EXPECT_FALSE(strict.hasError()) << "a fold split a character: " << physical.toHex().toStdString();
-    }
+    expectFoldedLines(bytes);
     const std::vector<TodoRecord> back = read(bytes);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].summary, longText);
     EXPECT_EQ(back[0].text, longText);
     EXPECT_EQ(back[1].summary, "a\nb\ncd\te");
     EXPECT_EQ(back[1].text, "x");
+}
+
+TEST_F(ICalendarTest, FoldsLinesOfEveryLengthWithinTheirOctets) {
+    // A last piece of 73 octets with no blank or colon once came out as "...\r\r\n \n".
+    const QByteArray path = "/home/anna/Documents/Projects/2024/veskal/exports/report/quarterly-q3.ods";
+    ASSERT_EQ(path.size(), 73);
+    const QString cafe = QString(66, u'x') + QString::fromUtf8("éend");
+    const QByteArray expected = "BEGIN:VCALENDAR\r\n"
+                                "PRODID:-//Orbinet//Veskal 1.0//EN\r\n"
+                                "VERSION:2.0\r\n"
+                                "METHOD:PUBLISH\r\n"
+                                "CALSCALE:GREGORIAN\r\n"
+                                "BEGIN:VTODO\r\n"
+                                "SUMMARY:/home/anna/Documents/Projects/2024/veskal/exports/report/quarterly-\r\n"
+                                " q3.ods\r\n"
+                                "DESCRIPTION:/home/anna/Documents/Projects/2024/veskal/exports/report/quarte\r\n"
+                                " rly-q3.ods\r\n"
+                                "UID:1@veskal.example.org\r\n"
+                                "END:VTODO\r\n"
+                                "BEGIN:VTODO\r\n"
+                                // 74 octets: the 75th is the first of the two of "é".
+                                "SUMMARY:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n"
+                                " \xC3\xA9" "end\r\n"
+                                "DESCRIPTION:\r\n"
+                                "UID:2@veskal.example.org\r\n"
+                                "END:VTODO\r\n"
+                                "END:VCALENDAR\r\n";
+    const std::vector<TodoRecord> list = {{path, path, 0, false, 1}, {cafe, "", 0, false, 2}};
+    EXPECT_EQ(ics.write(list, NOW).toStdString(), expected.toStdString());
+
+    // Every length of value, without blanks, with characters of one to four octets.
+    const QString pieces[] = {"a", "/", QString::fromUtf8("é"), QString::fromUtf8("☕"), QString::fromUtf8("𝄞")};
+    for (const QString& piece : pieces) {
+        QString text;
+        for (int length = 0; length < 240; ++length) {
+            text += length % 7 == 0 ? piece : QStringLiteral("z");
+            const QByteArray bytes = ics.write({{text, text, 0, false, 1}}, NOW);
+            SCOPED_TRACE(text.toStdString());
+            expectFoldedLines(bytes);
+            const std::vector<TodoRecord> back = read(bytes);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0].summary, text);
+            EXPECT_EQ(back[0].text, text);
+        }
+    }
 }
 
 TEST_F(ICalendarTest, AnEmptyListIsNoCalendar) {
@@ -115,6 +173,8 @@ TEST_F(ICalendarTest, ExportedListReadsBack) {
     // Blanks and tabs at either end of a value belong to it (libical alone would drop them).
     list.push_back({"   ", "\t indented\nand ends in blanks  ", 0, false});
     list.push_back({" padded\t", " ", 0, false});
+    // An empty summary stays empty; backslashes and colons stay as they are.
+    list.push_back({"", "C:\\dir\\n:\\", 0, false});
     std::vector<TodoRecord> back = read(ics.write(numbered(list), NOW));
     for (TodoRecord& r : back)
         EXPECT_EQ(r.id, 0u);
@@ -163,6 +223,17 @@ TEST_F(ICalendarTest, ReadsComponents) {
          TodoRecord{"one", "", 0, false}},
         {"escapes", "BEGIN:VTODO\r\nSUMMARY:a\\\\b\\, c\\; d \\N e\r\nDESCRIPTION:l1\\nl2\r\nEND:VTODO\r\n",
          TodoRecord{"a\\b, c; d \n e", "l1\nl2", 0, false}},
+        {"a backslash before any other character keeps the character",
+         "BEGIN:VTODO\r\nSUMMARY:a\\:b\r\nDESCRIPTION:C\\:\\\\dir \\t\\r\\x\\\"\\\xC3\xA9\\\r\nEND:VTODO\r\n",
+         TodoRecord{"a:b", QString::fromUtf8("C:\\dir trx\"é"), 0, false}},
+        {"an escaped blank at the end, an unknown escape spelling the reader's mark",
+         "BEGIN:VTODO\r\nSUMMARY:x\\ \r\nDESCRIPTION:~veskal\\-keep~y\r\nEND:VTODO\r\n",
+         TodoRecord{"x ", "~veskal-keep~y", 0, false}},
+        {"a fold of an earlier export split between CR and LF",
+         "BEGIN:VTODO\r\nSUMMARY:\r\n /home/anna/report.ods\r\r\n \nDESCRIPTION:d\r\nEND:VTODO\r\n",
+         TodoRecord{"/home/anna/report.ods", "d", 0, false}},
+        {"an empty summary is empty", "BEGIN:VTODO\r\nSUMMARY:\r\nSUMMARY:later\r\nDESCRIPTION:\r\nEND:VTODO\r\n",
+         TodoRecord{"", "", 0, false}},
         {"COMPLETED whatever STATUS says", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:20240229T120000Z\r\nSTATUS:IN-PROCESS\r\nEND:VTODO\r\n",
          TodoRecord{"c", "", 0, true}},
         {"COMPLETED with a value that does not read", "BEGIN:VTODO\r\nSUMMARY:c\r\nCOMPLETED:soon\r\nEND:VTODO\r\n",
@@ -232,6 +303,49 @@ TEST_F(ICalendarTest, RejectsWhatIsNoCalendar) {
     }
 }
 
+// VCALENDAR and depth - 1 to-dos, each inside the one before.
+QByteArray nested(int depth, const QByteArray& begin = "BEGIN:VTODO") {
+    QByteArray file = "BEGIN:VCALENDAR\r\n";
+    for (int i = 1; i < depth; ++i)
+        file += begin + "\r\n";
+    file += "SUMMARY:deep\r\n";
+    for (int i = 1; i < depth; ++i)
+        file += "END:VTODO\r\n";
+    return file + "END:VCALENDAR\r\n";
+}
+
+TEST_F(ICalendarTest, RefusesWhatLibicalWouldReadInPartOrNotSurvive) {
+    const QByteArray one = calendar("BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n");
+    const QByteArray inSummary = calendar(QByteArray("BEGIN:VTODO\r\nSUMMARY:a\0b\r\nEND:VTODO\r\n", 28));
+    const QString nul = "Not a valid iCalendar file: it holds a NUL byte (at offset %1)";
+    const QString deep = "Not a valid iCalendar file: its components nest more than 32 levels deep";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString message;
+    } refused[] = {
+        {"a NUL byte between two calendars", one + '\0' + one, nul.arg(one.size())},
+        {"a NUL byte in a summary", inSummary, nul.arg(inSummary.indexOf('\0'))},
+        {"33 levels", nested(33), deep},
+        {"33 levels, never closed", nested(33).first(nested(33).indexOf("SUMMARY")), deep},
+        {"33 levels, with BEGIN spelled otherwise", nested(33, "begin ;X-A=b:VTODO"), deep},
+        {"33 levels between ENDs that close nothing", "END:VTODO\r\nEND:VCALENDAR\r\n" + nested(33), deep},
+    };
+    for (const auto& c : refused) {
+        VectorSink sink;
+        try {
+            ics.read(c.file, sink, NOW);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ParseFailure& f) {
+            EXPECT_EQ(f.message().value_or("").toStdString(), c.message.toStdString()) << c.name;
+        }
+        EXPECT_TRUE(sink.records.empty()) << c.name;
+    }
+    // What is read whole.
+    EXPECT_EQ(read(nested(32)).size(), 1u);
+    EXPECT_EQ(read(one + QByteArray(512, '\0') + "\r\n").size(), 1u) << "NUL padding at the end";
+}
+
 TEST(IcsInputFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
     const QByteArray in = "TRIGGER:20240415T071500Z\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500Z\r\nTRIGGER:-PT15M\r\n"
                           "X-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\nTRIGGER:20240415T0715\r\n"
@@ -240,6 +354,53 @@ TEST(IcsInputFixupTest, AddsTheValueTypeToBareDateTimeTriggersOnly) {
                            "TRIGGER:-PT15M\r\nX-TRIGGER:20240415T071500Z\r\nDESCRIPTION:TRIGGER:20240415T071500Z\r\n"
                            "TRIGGER:20240415T0715\r\nTRIGGER;VALUE=DATE-TIME:20240415T071500\n";
     EXPECT_EQ(IcsInputFixup::apply(in).bytes.toStdString(), out.toStdString());
+}
+
+TEST(IcsInputFixupTest, TheMarkOccursNowhereInTheFile) {
+    const struct {
+        QByteArray text;
+        QByteArray mark;
+    } cases[] = {
+        {"SUMMARY: a", "~veskal-keep~"},
+        {"SUMMARY: ~veskal-keep~", "~veskal-keep-1~"},
+        {"SUMMARY: ~veskal-keep~~veskal-keep-1~~veskal-keep-3~\nX:~veskal-keep-2", "~veskal-keep-2~"},
+        {"SUMMARY: ~veskal-keep~ ~veskal-keep-01~ ~veskal-keep--1~ ~veskal-keep-99999999999999999999~", "~veskal-keep-1~"},
+        // Unknown escapes lose their backslash, so the mark must not occur without them either.
+        {"SUMMARY: ~veskal\\-keep~ ~veskal-k\\eep-1\\~", "~veskal-keep-2~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IcsInputFixup::apply(c.text).keepMark.toLatin1(), c.mark) << c.text.toStdString();
+}
+
+TEST(IcsInputFixupTest, TakesNoLongerForAFileFullOfMarks) {
+    // About 2.4 MB of marks that each rule out the next candidate, against a file of the same
+    // size whose texts only look alike.
+    auto file = [](const char* stem) {
+        QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDESCRIPTION: " + QByteArray(stem) + "~";
+        int n = 1;
+        for (; text.size() < 2'400'000; ++n)
+            text += QByteArray(stem) + '-' + QByteArray::number(n) + '~';
+        return std::pair(text + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n", n);
+    };
+    const auto [marks, count] = file("~veskal-keep");
+    const QByteArray alike = file("~veskal-kept").first;
+    auto fastest = [](const QByteArray& text, QByteArray* mark) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            *mark = IcsInputFixup::apply(text).keepMark.toLatin1();
+            best = std::min(best, timer.elapsed());
+        }
+        return best;
+    };
+    QByteArray mark;
+    const qint64 alikeMs = fastest(alike, &mark);
+    EXPECT_EQ(mark, "~veskal-keep~");
+    const qint64 marksMs = fastest(marks, &mark);
+    EXPECT_EQ(mark, "~veskal-keep-" + QByteArray::number(count) + "~");
+    // Trying candidate after candidate took half a minute here.
+    EXPECT_LT(marksMs, 5 * alikeMs + 100) << marksMs << " ms against " << alikeMs << " ms";
 }
 
 } // namespace

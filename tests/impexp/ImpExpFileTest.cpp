@@ -115,6 +115,24 @@ TEST_F(ImpExpFileTest, FilesThatCannotBeReadAreReported) {
     EXPECT_TRUE(errors[1].startsWith("IoFailure\n\n" + file("missing.csv"))) << errors[1].toStdString();
 }
 
+TEST_F(ImpExpFileTest, HostileCalendarsAreRefusedWholeAndTheProgramGoesOn) {
+    const QByteArray one = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    testsupport::writeFile(file("nul.ics"), one + '\0' + one);
+    // 300,000 to-dos, each inside the one before (11 MB): freeing them once overflowed the stack.
+    const int levels = 300'000;
+    QByteArray deep = "BEGIN:VCALENDAR\r\n" + QByteArray("BEGIN:VTODO\r\n").repeated(levels) +
+                      QByteArray("END:VTODO\r\n").repeated(levels) + "END:VCALENDAR\r\n";
+    testsupport::writeFile(file("deep.ics"), deep);
+    deep.clear();
+    EXPECT_EQ(ics.doImport(file("nul.ics")), -1);
+    EXPECT_EQ(ics.doImport(file("deep.ics")), -1);
+    EXPECT_EQ(model->getSize(), 0);
+    EXPECT_EQ(errors, (QStringList{
+                          "ParseFailure\n\nNot a valid iCalendar file: it holds a NUL byte (at offset 67)",
+                          "ParseFailure\n\nNot a valid iCalendar file: its components nest more than 32 levels deep",
+                      }));
+}
+
 TEST_F(ImpExpFileTest, AFailedExportLeavesTheFileAsItWas) {
     const QByteArray old = "the user's old file";
     testsupport::writeFile(file("old.ics"), old);
