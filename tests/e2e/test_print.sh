@@ -2,7 +2,9 @@
 # Printing from the real program: File > Print opens the selection dialog with every item
 # ticked and the keyboard in the list, Space unticks the first row, Print... goes on to the
 # platform's print dialog, which (with no printer installed) prints to a PDF file; the file
-# holds the header, the chosen items in list order, a page break and the footers.
+# holds the header, the chosen items in list order, a page break and the footers. Printed
+# again to a file that is a link to a full device, the failure is shown and logged, naming the
+# file and the cause.
 source "$VESKAL_E2E_LIB"
 
 command -v pdftotext >/dev/null || fail "pdftotext is missing (poppler-utils)"
@@ -62,6 +64,32 @@ for ((k = 1; k <= pages; k++)); do
 done
 pdfinfo "$PDF" | grep -q "^Title: *Veskal!" || fail "document title: $(pdfinfo "$PDF")"
 [ -s "$USER_DIR/veskal-log.txt" ] && grep -q PrintFailure "$USER_DIR/veskal-log.txt" && fail "a print failure was logged"
+
+# Again, to a file that is a link to a device that is always full.
+rm "$PDF"
+ln -s /dev/full "$PDF"
+menu_command "$pid" "$win" alt+f p visible_window "$pid" "Print" || fail "File > Print showed no dialog again"
+select=$(visible_window "$pid" "Print")
+press Return "$select"
+wait_until 10 print_dialog || fail "no print dialog after Print... the second time"
+platform=$(print_dialog)
+press Return "$platform"
+overwrite_question() { # the print dialog asks before it overwrites the existing file
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$id" != "$platform" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Print" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+wait_until 10 overwrite_question || fail "the print dialog did not ask to overwrite $PDF"
+press y "$(overwrite_question)"
+wait_until 15 visible_window "$pid" "Exception" || fail "the failed printout was not shown"
+expected="PrintFailure - Cannot write the printout to $PDF (No space left on device)"
+grep -qF "$expected" "$USER_DIR/veskal-log.txt" || fail "not logged as \"$expected\": $(cat "$USER_DIR/veskal-log.txt")"
+[ -L "$PDF" ] && [ "$(readlink "$PDF")" = /dev/full ] || fail "the link was replaced"
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+press Return "$(visible_window "$pid" "Exception")"
+wait_until 5 no_visible_window "$pid" "Exception" || fail "the failure box stayed open"
 
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"

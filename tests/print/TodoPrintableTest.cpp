@@ -3,15 +3,25 @@
 #include "model/widgets/AlarmTimeFormat.h"
 #include "print/PrintFailure.h"
 #include "print/TodoPrintable.h"
+#include "TestSupport.h"
 #include "utils/core/Nls.h"
 
 #include "../model/FakeModelHost.h"
 #include "PrintTestSupport.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using printtest::LeadingMeasurer;
 using Role = PrintOp::Role;
@@ -311,8 +321,9 @@ TEST(TodoPrintablePages, FollowWhatThePrinterDialogSet) {
 }
 
 namespace {
-class RefusingPrinter : public QPrinter {
+class RefusingWriter : public QPdfWriter {
 public:
+    explicit RefusingWriter(QIODevice* device) : QPdfWriter(device) {}
     bool newPage() override { return false; }
 };
 } // namespace
@@ -342,13 +353,117 @@ TEST_F(TodoPrintableTest, PrinterRefusalsAreFailures) {
         }
         EXPECT_FALSE(QFile::exists(dir.filePath("beyond.pdf")));
     }
-    RefusingPrinter refusing;
-    refusing.setOutputFormat(QPrinter::PdfFormat);
-    refusing.setOutputFileName(dir.filePath("out.pdf"));
+    {
+        QPrinter nowhere;
+        nowhere.setOutputFormat(QPrinter::PdfFormat);
+        nowhere.setOutputFileName(QString());
+        EXPECT_THROW(printable().printTo(nowhere), PrintFailure);
+    }
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    RefusingWriter refusing(&sink);
+    QPrinter settings;
     try {
-        printable().printTo(refusing);
+        printable().printOn(refusing, refusing.resolution(), settings, "the printer");
         FAIL() << "a refused page must fail";
     } catch (const PrintFailure& failure) {
-        EXPECT_TRUE(failure.message()->contains("new page")) << failure.what();
+        EXPECT_TRUE(failure.message()->contains("new page on the printer")) << failure.what();
     }
+}
+
+namespace {
+
+QString noSpace() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
+
+// A disk that is full: the temporary file's bytes go to /dev/full.
+class FullDisk : public FileOps {
+public:
+    void write(const TempFile& file, const QByteArray& bytes) override {
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        TempFile onFull = file;
+        onFull.fd = full;
+        try {
+            FileOps::write(onFull, bytes);
+        } catch (...) {
+            ::close(full);
+            throw;
+        }
+        ::close(full);
+    }
+};
+
+int pdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n")); }
+
+} // namespace
+
+TEST_F(TodoPrintableTest, AFullDeviceIsReportedWithTheFileAndTheCause) {
+    struct stat devFull;
+    ASSERT_EQ(::stat("/dev/full", &devFull), 0);
+    ASSERT_TRUE(S_ISCHR(devFull.st_mode));
+    QTemporaryDir dir;
+    const QString link = dir.filePath("veskal.pdf");
+    ASSERT_TRUE(QFile::link("/dev/full", link));
+    for (int count : {1, 80}) {
+        SCOPED_TRACE(count);
+        items.clear();
+        for (int i = 0; i < count; ++i)
+            item(QString("item %1").arg(i), "a\nb");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("written.pdf"));
+        printable().printTo(printer);
+        const int pages = pdfPages(testsupport::readFile(dir.filePath("written.pdf")));
+        EXPECT_EQ(pages > 1, count > 1) << pages << " page(s)";
+
+        printer.setOutputFileName(link);
+        try {
+            printable().printTo(printer);
+            FAIL() << "a full device must fail";
+        } catch (const PrintFailure& failure) {
+            EXPECT_EQ(*failure.message(), "Cannot write the printout to " + link + " (" + noSpace() + ")");
+        }
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), "/dev/full") << "the link stays";
+        struct stat after;
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, devFull.st_rdev);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"veskal.pdf", "written.pdf"}));
+}
+
+TEST_F(TodoPrintableTest, TheFileIsReplacedOnlyByAWholePrintout) {
+    for (int i = 0; i < 80; ++i)
+        item(QString("item %1").arg(i), "a\nb");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kept.pdf");
+    const QString link = dir.filePath("link.pdf");
+    testsupport::writeFile(file, "the printout before");
+    ASSERT_TRUE(QFile::link("kept.pdf", link));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(link);
+
+    FullDisk full;
+    try {
+        printable().printTo(printer, full);
+        FAIL() << "a full disk must fail";
+    } catch (const PrintFailure& failure) {
+        EXPECT_EQ(*failure.message(), "Cannot write the printout to " + file + " (" + noSpace() + ")");
+    }
+    EXPECT_EQ(testsupport::readFile(file), "the printout before");
+    const QStringList entries{"kept.pdf", "link.pdf"};
+    const auto listed = [&dir] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(listed(), entries) << "no temporary file is left";
+
+    printable().printTo(printer);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), file) << "the link stays and the file it points to is replaced";
+    const QByteArray pdf = testsupport::readFile(file);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+    EXPECT_GT(pdfPages(pdf), 1);
+    EXPECT_EQ(listed(), entries);
 }
