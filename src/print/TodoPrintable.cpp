@@ -48,8 +48,17 @@ public:
         for (const Entry& item : _p._itemsToPrint) {
             checkPage();
             setFont(_p._summaryFont);
-            if (_metrics.outputPage())
-                drawStrikeText(item.summary, 0, int(_metrics.getVerticalOffset()), item.completed);
+            const std::vector<LaidLine> summary = summaryLines(item.summary);
+            for (std::size_t i = 0; i < summary.size(); ++i) {
+                if (i > 0) {
+                    // The first line sits where the offset is; the others follow as body lines do.
+                    _metrics.incVerticalOffset(float(summary[i - 1].descent + summary[i - 1].leading));
+                    _metrics.incVerticalOffset(float(summary[i].ascent));
+                    checkPage();
+                }
+                if (_metrics.outputPage())
+                    drawStrikeText(summary[i].text, 0, int(_metrics.getVerticalOffset()), item.completed);
+            }
             _metrics.incVerticalOffset(lineHeight * 0.5f);
             for (const QString& paragraph : item.text.split(u'\n', Qt::SkipEmptyParts)) {
                 for (const LaidLine& line : _m.breakLines(paragraph, _p._textFont, _f.imageableWidth)) {
@@ -71,6 +80,25 @@ public:
     int pageCount() const { return _metrics.getCurrentPage(); }
 
 private:
+    // The summary's lines: itself when it fits on one line, else broken at its line breaks
+    // and to the printable width like body text.
+    std::vector<LaidLine> summaryLines(const QString& summary) const {
+        const bool oneLine = !summary.contains(u'\n');
+        if (oneLine && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
+            return {LaidLine{summary}}; // the common case, without a text layout
+        const QStringList paragraphs = summary.split(u'\n', Qt::SkipEmptyParts);
+        std::vector<LaidLine> lines;
+        for (const QString& paragraph : paragraphs) {
+            for (LaidLine& line : _m.breakLines(paragraph, _p._summaryFont, _f.imageableWidth)) {
+                line.text = withoutTrailingBlanks(line.text);
+                lines.push_back(std::move(line));
+            }
+        }
+        if (lines.size() <= 1 && oneLine)
+            return {LaidLine{summary}};
+        return lines;
+    }
+
     void setFont(const QFont& font) {
         if (_font == font && _fontMeasured)
             return;

@@ -220,6 +220,80 @@ TEST_F(TodoPrintableTest, LongWordsAreBrokenInsideAndNothingIsLost) {
     EXPECT_EQ(printed, "short words first" + word) << "the blank ends the first line";
 }
 
+TEST_F(TodoPrintableTest, SummariesTooWideOrWithLineBreaksTakeSeveralStruckLines) {
+    QStringList words;
+    for (int i = 1; i <= 30; ++i)
+        words << QString("word%1").arg(i);
+    const QString wide = words.join(' ');
+    const QString longWord(60, u'W');
+    struct Case {
+        const char* name;
+        QString summary;
+        QStringList lines; // empty: several lines holding the summary's words
+    };
+    for (const Case& c : {Case{"wider than the page", wide, {}},
+                          {"one long word", longWord, {}},
+                          {"a line break", "first line\nsecond", {"first line", "second"}},
+                          {"a line break from another system", "first line\r\nsecond", {"first line", "second"}},
+                          {"line breaks in a row", "first\n\nsecond\n", {"first", "second"}}}) {
+        SCOPED_TRACE(c.name);
+        items.clear();
+        item(c.summary, "body", true);
+        const TodoPrintable p = printable();
+        const PrintPage ops = page(p, 0);
+        const std::vector<PrintOp> summary = only(ops, Role::Summary);
+        const std::vector<PrintOp> strikes = only(ops, Role::Strike);
+        ASSERT_GE(summary.size(), 2u);
+        ASSERT_EQ(strikes.size(), summary.size()) << "every line is struck";
+        QStringList texts;
+        for (std::size_t i = 0; i < summary.size(); ++i) {
+            const PrintOp& line = summary[i];
+            texts << line.text;
+            EXPECT_EQ(line.font, p.summaryFont());
+            EXPECT_EQ(line.at.x(), 0);
+            EXPECT_LE(measurer.advance(p.summaryFont(), line.text), format.imageableWidth) << line.text.toStdString();
+            EXPECT_EQ(strikes[i].at.y(), line.at.y() + int(-measurer.heights(p.summaryFont()).ascent
+                                                           + 0.55 * height(p.summaryFont())));
+            EXPECT_EQ(strikes[i].to.x(), int(measurer.advance(p.summaryFont(), line.text)));
+            EXPECT_LE(strikes[i].to.x(), format.imageableWidth);
+            if (i > 0) // a summary line apart, cut to whole units
+                EXPECT_NEAR(line.at.y() - summary[i - 1].at.y(), height(p.summaryFont()), 1.0);
+        }
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(texts.join(c.summary.contains(' ') ? " " : ""), c.summary) << "nothing lost";
+        } else {
+            EXPECT_EQ(texts, c.lines);
+        }
+        // The first line stays where a one-line summary is, and the body follows the last
+        // line as it follows a one-line summary.
+        const float first = float(headerEnd(p, p.textFont()));
+        EXPECT_EQ(summary.front().at.y(), int(first));
+        const PrintOp body = only(ops, Role::Body).at(0);
+        EXPECT_NEAR(body.at.y() - summary.back().at.y(),
+                    0.5 * height(p.textFont()) + measurer.heights(p.textFont()).ascent, 1.0);
+    }
+}
+
+TEST_F(TodoPrintableTest, ASummaryRunningOffThePageGoesOnOnTheNext) {
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString("summary line %1").arg(i);
+    item(lines.join('\n'), "the body", true);
+    const TodoPrintable p = printable();
+    const std::vector<PrintPage> pages = p.layoutPages(measurer, format);
+    ASSERT_GE(pages.size(), 2u);
+    const std::vector<PrintOp> first = only(pages[0], Role::Summary);
+    const std::vector<PrintOp> second = only(pages[1], Role::Summary);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_LT(first.back().at.y(), format.imageableHeight - 2 * height(p.summaryFont()));
+    EXPECT_EQ(second.front().text, QString("summary line %1").arg(first.size()));
+    EXPECT_EQ(second.front().at.y(), int(float(headerEnd(p, p.summaryFont()))));
+    EXPECT_EQ(only(pages[1], Role::Header).size(), 1u);
+    EXPECT_EQ(only(pages[0], Role::Strike).size(), first.size());
+    EXPECT_EQ(only(pages[1], Role::Strike).size(), second.size());
+}
+
 TEST_F(TodoPrintableTest, RightToLeftParagraphsAlignWithTheRightEdge) {
     const QString hebrew = QString::fromUtf8("שלום עולם");
     item("rtl", hebrew);
