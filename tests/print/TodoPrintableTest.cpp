@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -170,6 +172,39 @@ TEST_F(TodoPrintableTest, CompletedSummariesAreStruckThroughAndNothingElseIs) {
     EXPECT_EQ(line.at.x(), 0);
     EXPECT_EQ(line.to.x(), int(measurer.advance(p.summaryFont(), "done")));
     EXPECT_EQ(line.lineWidth, format.unitsPerPoint);
+}
+
+TEST_F(TodoPrintableTest, TheStrikeLineIsPaintedAcrossTheWholeSummary) {
+    // Painted the way the printer gets it: a line leaves no gap in its row, letters do.
+    item("Wipe it", "", false);
+    item("Wipe it", "", true);
+    const TodoPrintable p = printable();
+    const PrintPage ops = page(p, 0);
+    const std::vector<PrintOp> summaries = only(ops, Role::Summary);
+    ASSERT_EQ(summaries.size(), 2u);
+    const PrintOp line = only(ops, Role::Strike).at(0);
+    ASSERT_GT(line.to.x() - line.at.x(), 20);
+    QImage image(int(format.imageableWidth), int(format.imageableHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TodoPrintable::paint(painter, ops);
+    }
+    // Whether column x is dark in the rows where the line lies, dy below the struck summary's.
+    const auto darkAt = [&image, &line](int x, int dy) {
+        for (int y = int(line.at.y()) - 1 + dy; y <= int(line.at.y()) + dy; ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+        return false;
+    };
+    const int openToDone = int(summaries[1].at.y() - summaries[0].at.y());
+    bool openHasGap = false;
+    for (int x = int(line.at.x()) + 1; x < int(line.to.x()); ++x) {
+        EXPECT_TRUE(darkAt(x, 0)) << "no line at x = " << x;
+        openHasGap = openHasGap || !darkAt(x, -openToDone);
+    }
+    EXPECT_TRUE(openHasGap) << "the open summary's letters alone would pass as a line";
 }
 
 TEST_F(TodoPrintableTest, EmptyParagraphsAreDroppedAndEmptyBodiesTakeOneAndAHalfLines) {
