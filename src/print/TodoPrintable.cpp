@@ -2,16 +2,20 @@
 
 #include "PrintFailure.h"
 #include "PrintMetrics.h"
+#include "PrintoutFile.h"
 #include "TextMeasurer.h"
 #include "model/LightweightFont.h"
 #include "model/Options.h"
 #include "model/TodoItem.h"
 #include "model/widgets/AlarmTimeFormat.h"
+#include "utils/core/Failure.h"
 #include "utils/core/Nls.h"
 
+#include <QBuffer>
 #include <QPainter>
-#include <algorithm>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -44,8 +48,17 @@ public:
         for (const Entry& item : _p._itemsToPrint) {
             checkPage();
             setFont(_p._summaryFont);
-            if (_metrics.outputPage())
-                drawStrikeText(item.summary, 0, int(_metrics.getVerticalOffset()), item.completed);
+            const std::vector<LaidLine> summary = summaryLines(item.summary);
+            for (std::size_t i = 0; i < summary.size(); ++i) {
+                if (i > 0) {
+                    // The first line sits where the offset is; the others follow as body lines do.
+                    _metrics.incVerticalOffset(float(summary[i - 1].descent + summary[i - 1].leading));
+                    _metrics.incVerticalOffset(float(summary[i].ascent));
+                    checkPage();
+                }
+                if (_metrics.outputPage())
+                    drawStrikeText(summary[i].text, 0, int(_metrics.getVerticalOffset()), item.completed);
+            }
             _metrics.incVerticalOffset(lineHeight * 0.5f);
             for (const QString& paragraph : item.text.split(u'\n', Qt::SkipEmptyParts)) {
                 for (const LaidLine& line : _m.breakLines(paragraph, _p._textFont, _f.imageableWidth)) {
@@ -67,6 +80,25 @@ public:
     int pageCount() const { return _metrics.getCurrentPage(); }
 
 private:
+    // The summary's lines: itself when it fits on one line, else broken at its line breaks
+    // and to the printable width like body text.
+    std::vector<LaidLine> summaryLines(const QString& summary) const {
+        const bool oneLine = !summary.contains(u'\n');
+        if (oneLine && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
+            return {LaidLine{summary}}; // the common case, without a text layout
+        const QStringList paragraphs = summary.split(u'\n', Qt::SkipEmptyParts);
+        std::vector<LaidLine> lines;
+        for (const QString& paragraph : paragraphs) {
+            for (LaidLine& line : _m.breakLines(paragraph, _p._summaryFont, _f.imageableWidth)) {
+                line.text = withoutTrailingBlanks(line.text);
+                lines.push_back(std::move(line));
+            }
+        }
+        if (lines.size() <= 1 && oneLine)
+            return {LaidLine{summary}};
+        return lines;
+    }
+
     void setFont(const QFont& font) {
         if (_font == font && _fontMeasured)
             return;
@@ -229,29 +261,56 @@ void TodoPrintable::paint(QPainter& painter, const PrintPage& page) {
     painter.restore();
 }
 
-void TodoPrintable::printTo(QPrinter& printer) const {
-    const QtTextMeasurer measurer(&printer);
+void TodoPrintable::printTo(QPrinter& printer, FileOps& files) const {
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        printOn(printer, printer.resolution(), printer, printer.printerName());
+        return;
+    }
+    const QString file = printer.outputFileName();
+    if (file.isEmpty())
+        throw PrintFailure(QStringLiteral("Cannot start printing: no output file was chosen"));
+    // The PDF engine drops write errors, so it writes into memory, where none can occur, and
+    // the file is written afterwards with every error seen.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        if (!printOn(writer, writer.resolution(), printer, file))
+            return;
+    }
+    try {
+        PrintoutFile::write(file, pdf.data(), files);
+    } catch (const IoFailure& failure) {
+        throw PrintFailure(QStringLiteral("Cannot write the printout to ") + failure.message().value_or(file));
+    }
+}
+
+bool TodoPrintable::printOn(QPagedPaintDevice& device, int resolution, const QPrinter& settings,
+                            const QString& target) const {
+    const QtTextMeasurer measurer(&device);
     // Without full-page mode the painter's origin already is the printable area's corner.
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const PageFormat format{0, 0, qreal(area.width()), qreal(area.height()), printer.resolution() / 72.0};
+    const QRect area = device.pageLayout().paintRectPixels(resolution);
+    const PageFormat format{0, 0, qreal(area.width()), qreal(area.height()), resolution / 72.0};
     const std::vector<PrintPage> pages = layoutPages(measurer, format);
 
-    const std::vector<int> order = pageOrder(int(pages.size()), printer);
+    const std::vector<int> order = pageOrder(int(pages.size()), settings);
     if (order.empty()) {
         // Pages beyond the end were asked for: printing nothing is no success.
         if (!pages.empty())
             throw PrintFailure(QStringLiteral("None of the chosen pages exists: the printout has %1 page(s)")
                                    .arg(pages.size()));
-        return;
+        return false;
     }
 
-    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                          : printer.printerName();
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw PrintFailure(QStringLiteral("Cannot start printing to ") + target);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
+        if (i > 0 && !device.newPage()) {
             painter.end();
             throw PrintFailure(QStringLiteral("Cannot begin a new page on ") + target);
         }
@@ -259,4 +318,5 @@ void TodoPrintable::printTo(QPrinter& printer) const {
     }
     if (!painter.end())
         throw PrintFailure(QStringLiteral("Cannot finish printing to ") + target);
+    return true;
 }

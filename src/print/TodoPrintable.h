@@ -8,6 +8,7 @@
 // depends on the page asked for. The print title, the fonts and the date are fixed when the
 // printable is made; whether the title is centred is read from the settings at every header.
 #include "PrintOp.h"
+#include "model/FileOps.h"
 
 #include <QFont>
 #include <QList>
@@ -18,6 +19,7 @@
 
 class Nls;
 class Options;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class TextMeasurer;
@@ -40,8 +42,12 @@ public:
 
     // Prints on the printer: the pages of its page range (all when it has none), repeated for
     // the copies a printer cannot make itself. Throws PrintFailure when the printer or its
-    // output file refuses.
-    void printTo(QPrinter& printer) const;
+    // output file refuses. A PDF file is made whole first and only then written (see
+    // PrintoutFile), since Qt's PDF engine does not tell when a write fails.
+    void printTo(QPrinter& printer, FileOps& files = FileOps::system()) const;
+    // Paints the pages that the printer's settings choose on device, at the given resolution;
+    // target names the device in failures. False when there was nothing to print.
+    bool printOn(QPagedPaintDevice& device, int resolution, const QPrinter& settings, const QString& target) const;
     // Draws a page's operations; the painter's origin is the page's printable area.
     static void paint(QPainter& painter, const PrintPage& page);
     // The 0-based indexes of the pages to print, in order: the pages of the 1-based ranges

@@ -2,7 +2,9 @@
 # Printing from the real program: File > Print opens the selection dialog with every item
 # ticked and the keyboard in the list, Space unticks the first row, Print... goes on to the
 # platform's print dialog, which (with no printer installed) prints to a PDF file; the file
-# holds the header, the chosen items in list order, a page break and the footers.
+# holds the header, the chosen items in list order (a summary wider than the page wrapped, one
+# with a line break on two lines), a page break and the footers. Printed again to a file that
+# is a link to a full device, the failure is shown and logged, naming the file and the cause.
 source "$VESKAL_E2E_LIB"
 
 command -v pdftotext >/dev/null || fail "pdftotext is missing (poppler-utils)"
@@ -12,11 +14,15 @@ if command -v lpstat >/dev/null && lpstat -e 2>/dev/null | grep -q .; then
 fi
 
 mkdir -p "$USER_DIR"
+WIDE=$(for i in $(seq 1 30); do printf 'wideword%d ' "$i"; done)
+WIDE=${WIDE% }
 item() { stored_item 0 "$1" 1733011200000 "$2" "$3"; } # completed summary text
 items() {
   item false "Buy milk" $'two litres\nskimmed'
   item true "Call Bob" "about the car"
   item false "Water plants" "balcony first"
+  item true "$WIDE" "wide summary"
+  item false $'Broken summary line\nsecond part' "broken summary"
   item false "Long notes" "$(for i in $(seq 1 90); do printf 'note line %d\n' "$i"; done)"
 }
 stored_list items >"$USER_DIR/veskal-data.xml"
@@ -51,6 +57,11 @@ for expected in "Veskal!" "Call Bob" "about the car" "Water plants" "balcony" "L
   grep -qF "$expected" <<<"$text" || fail "\"$expected\" is not in the printout: $text"
 done
 grep -qF "Buy milk" <<<"$text" && fail "the unticked item was printed: $text"
+for i in $(seq 1 30); do
+  grep -qw "wideword$i" <<<"$text" || fail "word $i of the wide summary is not in the printout: $text"
+done
+grep -q "^ *Broken summary line *$" <<<"$text" && grep -q "^ *second part *$" <<<"$text" ||
+  fail "the summary's line break did not start a new line: $text"
 [ "$(grep -n "Call Bob" <<<"$text" | cut -d: -f1)" -lt "$(grep -n "Water plants" <<<"$text" | cut -d: -f1)" ] ||
   fail "items out of order: $text"
 pages=$(pdfinfo "$PDF" | awk '/^Pages:/{print $2}')
@@ -62,6 +73,32 @@ for ((k = 1; k <= pages; k++)); do
 done
 pdfinfo "$PDF" | grep -q "^Title: *Veskal!" || fail "document title: $(pdfinfo "$PDF")"
 [ -s "$USER_DIR/veskal-log.txt" ] && grep -q PrintFailure "$USER_DIR/veskal-log.txt" && fail "a print failure was logged"
+
+# Again, to a file that is a link to a device that is always full.
+rm "$PDF"
+ln -s /dev/full "$PDF"
+menu_command "$pid" "$win" alt+f p visible_window "$pid" "Print" || fail "File > Print showed no dialog again"
+select=$(visible_window "$pid" "Print")
+press Return "$select"
+wait_until 10 print_dialog || fail "no print dialog after Print... the second time"
+platform=$(print_dialog)
+press Return "$platform"
+overwrite_question() { # the print dialog asks before it overwrites the existing file
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$id" != "$platform" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Print" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+wait_until 10 overwrite_question || fail "the print dialog did not ask to overwrite $PDF"
+press y "$(overwrite_question)"
+wait_until 15 visible_window "$pid" "Exception" || fail "the failed printout was not shown"
+expected="PrintFailure - Cannot write the printout to $PDF (No space left on device)"
+grep -qF "$expected" "$USER_DIR/veskal-log.txt" || fail "not logged as \"$expected\": $(cat "$USER_DIR/veskal-log.txt")"
+[ -L "$PDF" ] && [ "$(readlink "$PDF")" = /dev/full ] || fail "the link was replaced"
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+press Return "$(visible_window "$pid" "Exception")"
+wait_until 5 no_visible_window "$pid" "Exception" || fail "the failure box stayed open"
 
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"

@@ -11,10 +11,14 @@
 #include "PrintTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 using printtest::onNextModal;
 
@@ -71,4 +75,28 @@ TEST_F(PrintCommandsTest, WindowCommandsPreselectEveryItemAndAnItemsMenuOnlyThat
 
     EXPECT_TRUE(prompts.shown.empty()) << "cancelling prints nothing and shows nothing";
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PrintCommandsTest, APrintoutThatCannotBeWrittenIsReportedNamingTheFileAndTheCause) {
+    start();
+    const auto item = TodoItem::create(*ui, "one page");
+    ui->getModel()->add(item);
+    const QString link = home.userDir() + "/printout.pdf";
+    ASSERT_TRUE(QFile::link("/dev/full", link));
+    PrintTodoAction print(*ui, item, nullptr, [&link](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(link);
+        return true;
+    });
+    onNextModal<TodoSelectDialog>([](TodoSelectDialog* dialog) {
+        QApplication::setActiveWindow(dialog);
+        testsupport::waitUntil([dialog] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+    });
+    print.trigger();
+
+    const QString cause = "Cannot write the printout to " + link + " (" + QString::fromLocal8Bit(std::strerror(ENOSPC)) + ")";
+    EXPECT_EQ(errors, QStringList{"Exception:PrintFailure\n\n" + cause});
+    ExceptionHandler::closeLog();
+    EXPECT_TRUE(testsupport::readFile(home.userDir() + "/veskal-log.txt").contains("PrintFailure - " + cause.toUtf8()));
 }

@@ -3,15 +3,27 @@
 #include "model/widgets/AlarmTimeFormat.h"
 #include "print/PrintFailure.h"
 #include "print/TodoPrintable.h"
+#include "TestSupport.h"
 #include "utils/core/Nls.h"
 
 #include "../model/FakeModelHost.h"
 #include "PrintTestSupport.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using printtest::LeadingMeasurer;
 using Role = PrintOp::Role;
@@ -162,6 +174,39 @@ TEST_F(TodoPrintableTest, CompletedSummariesAreStruckThroughAndNothingElseIs) {
     EXPECT_EQ(line.lineWidth, format.unitsPerPoint);
 }
 
+TEST_F(TodoPrintableTest, TheStrikeLineIsPaintedAcrossTheWholeSummary) {
+    // Painted the way the printer gets it: a line leaves no gap in its row, letters do.
+    item("Wipe it", "", false);
+    item("Wipe it", "", true);
+    const TodoPrintable p = printable();
+    const PrintPage ops = page(p, 0);
+    const std::vector<PrintOp> summaries = only(ops, Role::Summary);
+    ASSERT_EQ(summaries.size(), 2u);
+    const PrintOp line = only(ops, Role::Strike).at(0);
+    ASSERT_GT(line.to.x() - line.at.x(), 20);
+    QImage image(int(format.imageableWidth), int(format.imageableHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TodoPrintable::paint(painter, ops);
+    }
+    // Whether column x is dark in the rows where the line lies, dy below the struck summary's.
+    const auto darkAt = [&image, &line](int x, int dy) {
+        for (int y = int(line.at.y()) - 1 + dy; y <= int(line.at.y()) + dy; ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+        return false;
+    };
+    const int openToDone = int(summaries[1].at.y() - summaries[0].at.y());
+    bool openHasGap = false;
+    for (int x = int(line.at.x()) + 1; x < int(line.to.x()); ++x) {
+        EXPECT_TRUE(darkAt(x, 0)) << "no line at x = " << x;
+        openHasGap = openHasGap || !darkAt(x, -openToDone);
+    }
+    EXPECT_TRUE(openHasGap) << "the open summary's letters alone would pass as a line";
+}
+
 TEST_F(TodoPrintableTest, EmptyParagraphsAreDroppedAndEmptyBodiesTakeOneAndAHalfLines) {
     item("x", "a\n\nb");
     const PrintPage doubled = page(printable(), 0);
@@ -208,6 +253,80 @@ TEST_F(TodoPrintableTest, LongWordsAreBrokenInsideAndNothingIsLost) {
         printed += op.text;
     }
     EXPECT_EQ(printed, "short words first" + word) << "the blank ends the first line";
+}
+
+TEST_F(TodoPrintableTest, SummariesTooWideOrWithLineBreaksTakeSeveralStruckLines) {
+    QStringList words;
+    for (int i = 1; i <= 30; ++i)
+        words << QString("word%1").arg(i);
+    const QString wide = words.join(' ');
+    const QString longWord(60, u'W');
+    struct Case {
+        const char* name;
+        QString summary;
+        QStringList lines; // empty: several lines holding the summary's words
+    };
+    for (const Case& c : {Case{"wider than the page", wide, {}},
+                          {"one long word", longWord, {}},
+                          {"a line break", "first line\nsecond", {"first line", "second"}},
+                          {"a line break from another system", "first line\r\nsecond", {"first line", "second"}},
+                          {"line breaks in a row", "first\n\nsecond\n", {"first", "second"}}}) {
+        SCOPED_TRACE(c.name);
+        items.clear();
+        item(c.summary, "body", true);
+        const TodoPrintable p = printable();
+        const PrintPage ops = page(p, 0);
+        const std::vector<PrintOp> summary = only(ops, Role::Summary);
+        const std::vector<PrintOp> strikes = only(ops, Role::Strike);
+        ASSERT_GE(summary.size(), 2u);
+        ASSERT_EQ(strikes.size(), summary.size()) << "every line is struck";
+        QStringList texts;
+        for (std::size_t i = 0; i < summary.size(); ++i) {
+            const PrintOp& line = summary[i];
+            texts << line.text;
+            EXPECT_EQ(line.font, p.summaryFont());
+            EXPECT_EQ(line.at.x(), 0);
+            EXPECT_LE(measurer.advance(p.summaryFont(), line.text), format.imageableWidth) << line.text.toStdString();
+            EXPECT_EQ(strikes[i].at.y(), line.at.y() + int(-measurer.heights(p.summaryFont()).ascent
+                                                           + 0.55 * height(p.summaryFont())));
+            EXPECT_EQ(strikes[i].to.x(), int(measurer.advance(p.summaryFont(), line.text)));
+            EXPECT_LE(strikes[i].to.x(), format.imageableWidth);
+            if (i > 0) // a summary line apart, cut to whole units
+                EXPECT_NEAR(line.at.y() - summary[i - 1].at.y(), height(p.summaryFont()), 1.0);
+        }
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(texts.join(c.summary.contains(' ') ? " " : ""), c.summary) << "nothing lost";
+        } else {
+            EXPECT_EQ(texts, c.lines);
+        }
+        // The first line stays where a one-line summary is, and the body follows the last
+        // line as it follows a one-line summary.
+        const float first = float(headerEnd(p, p.textFont()));
+        EXPECT_EQ(summary.front().at.y(), int(first));
+        const PrintOp body = only(ops, Role::Body).at(0);
+        EXPECT_NEAR(body.at.y() - summary.back().at.y(),
+                    0.5 * height(p.textFont()) + measurer.heights(p.textFont()).ascent, 1.0);
+    }
+}
+
+TEST_F(TodoPrintableTest, ASummaryRunningOffThePageGoesOnOnTheNext) {
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString("summary line %1").arg(i);
+    item(lines.join('\n'), "the body", true);
+    const TodoPrintable p = printable();
+    const std::vector<PrintPage> pages = p.layoutPages(measurer, format);
+    ASSERT_GE(pages.size(), 2u);
+    const std::vector<PrintOp> first = only(pages[0], Role::Summary);
+    const std::vector<PrintOp> second = only(pages[1], Role::Summary);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_LT(first.back().at.y(), format.imageableHeight - 2 * height(p.summaryFont()));
+    EXPECT_EQ(second.front().text, QString("summary line %1").arg(first.size()));
+    EXPECT_EQ(second.front().at.y(), int(float(headerEnd(p, p.summaryFont()))));
+    EXPECT_EQ(only(pages[1], Role::Header).size(), 1u);
+    EXPECT_EQ(only(pages[0], Role::Strike).size(), first.size());
+    EXPECT_EQ(only(pages[1], Role::Strike).size(), second.size());
 }
 
 TEST_F(TodoPrintableTest, RightToLeftParagraphsAlignWithTheRightEdge) {
@@ -311,8 +430,9 @@ TEST(TodoPrintablePages, FollowWhatThePrinterDialogSet) {
 }
 
 namespace {
-class RefusingPrinter : public QPrinter {
+class RefusingWriter : public QPdfWriter {
 public:
+    explicit RefusingWriter(QIODevice* device) : QPdfWriter(device) {}
     bool newPage() override { return false; }
 };
 } // namespace
@@ -342,13 +462,117 @@ TEST_F(TodoPrintableTest, PrinterRefusalsAreFailures) {
         }
         EXPECT_FALSE(QFile::exists(dir.filePath("beyond.pdf")));
     }
-    RefusingPrinter refusing;
-    refusing.setOutputFormat(QPrinter::PdfFormat);
-    refusing.setOutputFileName(dir.filePath("out.pdf"));
+    {
+        QPrinter nowhere;
+        nowhere.setOutputFormat(QPrinter::PdfFormat);
+        nowhere.setOutputFileName(QString());
+        EXPECT_THROW(printable().printTo(nowhere), PrintFailure);
+    }
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    RefusingWriter refusing(&sink);
+    QPrinter settings;
     try {
-        printable().printTo(refusing);
+        printable().printOn(refusing, refusing.resolution(), settings, "the printer");
         FAIL() << "a refused page must fail";
     } catch (const PrintFailure& failure) {
-        EXPECT_TRUE(failure.message()->contains("new page")) << failure.what();
+        EXPECT_TRUE(failure.message()->contains("new page on the printer")) << failure.what();
     }
+}
+
+namespace {
+
+QString noSpace() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
+
+// A disk that is full: the temporary file's bytes go to /dev/full.
+class FullDisk : public FileOps {
+public:
+    void write(const TempFile& file, const QByteArray& bytes) override {
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        TempFile onFull = file;
+        onFull.fd = full;
+        try {
+            FileOps::write(onFull, bytes);
+        } catch (...) {
+            ::close(full);
+            throw;
+        }
+        ::close(full);
+    }
+};
+
+int pdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n")); }
+
+} // namespace
+
+TEST_F(TodoPrintableTest, AFullDeviceIsReportedWithTheFileAndTheCause) {
+    struct stat devFull;
+    ASSERT_EQ(::stat("/dev/full", &devFull), 0);
+    ASSERT_TRUE(S_ISCHR(devFull.st_mode));
+    QTemporaryDir dir;
+    const QString link = dir.filePath("veskal.pdf");
+    ASSERT_TRUE(QFile::link("/dev/full", link));
+    for (int count : {1, 80}) {
+        SCOPED_TRACE(count);
+        items.clear();
+        for (int i = 0; i < count; ++i)
+            item(QString("item %1").arg(i), "a\nb");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("written.pdf"));
+        printable().printTo(printer);
+        const int pages = pdfPages(testsupport::readFile(dir.filePath("written.pdf")));
+        EXPECT_EQ(pages > 1, count > 1) << pages << " page(s)";
+
+        printer.setOutputFileName(link);
+        try {
+            printable().printTo(printer);
+            FAIL() << "a full device must fail";
+        } catch (const PrintFailure& failure) {
+            EXPECT_EQ(*failure.message(), "Cannot write the printout to " + link + " (" + noSpace() + ")");
+        }
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), "/dev/full") << "the link stays";
+        struct stat after;
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, devFull.st_rdev);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"veskal.pdf", "written.pdf"}));
+}
+
+TEST_F(TodoPrintableTest, TheFileIsReplacedOnlyByAWholePrintout) {
+    for (int i = 0; i < 80; ++i)
+        item(QString("item %1").arg(i), "a\nb");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kept.pdf");
+    const QString link = dir.filePath("link.pdf");
+    testsupport::writeFile(file, "the printout before");
+    ASSERT_TRUE(QFile::link("kept.pdf", link));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(link);
+
+    FullDisk full;
+    try {
+        printable().printTo(printer, full);
+        FAIL() << "a full disk must fail";
+    } catch (const PrintFailure& failure) {
+        EXPECT_EQ(*failure.message(), "Cannot write the printout to " + file + " (" + noSpace() + ")");
+    }
+    EXPECT_EQ(testsupport::readFile(file), "the printout before");
+    const QStringList entries{"kept.pdf", "link.pdf"};
+    const auto listed = [&dir] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(listed(), entries) << "no temporary file is left";
+
+    printable().printTo(printer);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), file) << "the link stays and the file it points to is replaced";
+    const QByteArray pdf = testsupport::readFile(file);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+    EXPECT_GT(pdfPages(pdf), 1);
+    EXPECT_EQ(listed(), entries);
 }

@@ -114,6 +114,19 @@ TEST_F(CheckBoxListTest, ReleaseWithinTheHotspotToggles) {
     EXPECT_EQ(ticked(), std::vector<int>{5});
 }
 
+TEST_F(CheckBoxListTest, TheHotspotEndsExactlyItsWidthRightOfTheRowsLeftEdge) {
+    list->setSpacing(7); // rows then start right of the viewport's edge
+    QApplication::processEvents();
+    const QRect r = row(2);
+    ASSERT_GT(r.x(), 0);
+    const int last = r.x() + list->hotspot();
+    ASSERT_LT(last + 1, r.right());
+    click({last + 1, r.center().y()});
+    EXPECT_TRUE(ticked().empty()) << "one pixel beyond the hotspot";
+    click({last, r.center().y()});
+    EXPECT_EQ(ticked(), std::vector<int>{2}) << "the hotspot's last pixel";
+}
+
 TEST_F(CheckBoxListTest, ReleaseOnAnEmptyListDoesNothing) {
     JCheckBoxList empty;
     empty.resize(100, 100);
