@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,69 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 const QString TEMP_MARK = QStringLiteral(".tmp-");
 constexpr int TEMP_SUFFIX_MAX = 10; // 48 random bits in base 36
+
+[[noreturn]] void failAsForeign(const QString& path) {
+    throw IoFailure(QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)")
+                        .arg(path));
+}
+
+// Calls lookup(buffer, size) with a growing buffer until it no longer asks for more room.
+template <class Lookup>
+bool lookUp(std::vector<char>& buffer, Lookup lookup) {
+    buffer.resize(4096);
+    for (;;) {
+        const int rc = lookup(buffer.data(), buffer.size());
+        if (rc != ERANGE)
+            return rc == 0;
+        if (buffer.size() >= (std::size_t(1) << 20))
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// A group of the account's alone: its own primary group, named after it, listing no one else.
+bool isPrivateGroupOf(gid_t gid, uid_t uid) {
+    std::vector<char> userBuffer;
+    struct passwd user;
+    struct passwd* userFound = nullptr;
+    if (!lookUp(userBuffer, [&](char* b, std::size_t n) { return ::getpwuid_r(uid, &user, b, n, &userFound); })
+        || !userFound || user.pw_gid != gid)
+        return false;
+    std::vector<char> groupBuffer;
+    struct group group;
+    struct group* groupFound = nullptr;
+    if (!lookUp(groupBuffer, [&](char* b, std::size_t n) { return ::getgrgid_r(gid, &group, b, n, &groupFound); })
+        || !groupFound || std::strcmp(group.gr_name, user.pw_name) != 0)
+        return false;
+    for (char** member = group.gr_mem; member && *member; ++member) {
+        if (std::strcmp(*member, user.pw_name) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Reads the open regular file whole; the descriptor is closed in every case.
+QByteArray readOpenFile(int fd, const QString& path, qint64 size) {
+    QByteArray out;
+    if (size > 0)
+        out.reserve(qsizetype(size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            failWithErrno(path, error);
+        }
+        out.append(buffer, n);
+    }
+    ::close(fd);
+    return out;
+}
 
 } // namespace
 
@@ -74,7 +140,27 @@ void FileOps::close(TempFile& file) {
 
 QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }
 
-QByteArray FileOps::readRegularFile(const QString& path) {
+QByteArray FileOps::readRegularFile(const QString& path) { return readRegular(path, std::nullopt); }
+
+QByteArray FileOps::readStoredFile(const QString& path) {
+    if (!othersCanWriteTo(QFileInfo(path).absolutePath()))
+        return readRegular(path, std::nullopt);
+    const unsigned me = userId();
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) == 0 && st.st_uid != me)
+        failAsForeign(path);
+    // The file a link leads to is checked on the descriptor that is read, so nothing swapped
+    // in after the check is read either.
+    return readRegular(path, me);
+}
+
+bool FileOps::isForeign(const QString& path) {
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0 && st.st_uid != userId()
+           && othersCanWriteTo(QFileInfo(path).absolutePath());
+}
+
+QByteArray FileOps::readRegular(const QString& path, std::optional<unsigned> owner) {
     // Non-blocking, so opening a FIFO without a writer returns at once; fstat then refuses
     // anything that is not a plain file before a read could wait for ever.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -86,32 +172,32 @@ QByteArray FileOps::readRegularFile(const QString& path) {
         ::close(fd);
         failWithErrno(path, error);
     }
+    if (owner && st.st_uid != *owner) {
+        ::close(fd);
+        failAsForeign(path);
+    }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
             failWithErrno(path, EISDIR);
         throw IoFailure(QStringLiteral("%1 (Not a regular file)").arg(path));
     }
-    QByteArray out;
-    if (st.st_size > 0)
-        out.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            failWithErrno(path, error);
-        }
-        out.append(buffer, n);
-    }
-    ::close(fd);
-    return out;
+    return readOpenFile(fd, path, st.st_size);
 }
+
+bool FileOps::othersCanWriteTo(const QString& folder) {
+    struct stat st;
+    if (::stat(native(folder).constData(), &st) != 0)
+        return false; // nothing in it can be read either
+    const unsigned me = userId();
+    if (st.st_uid != me && st.st_uid != 0)
+        return true;
+    if (st.st_mode & S_IWOTH)
+        return true;
+    return (st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(me));
+}
+
+unsigned FileOps::userId() { return unsigned(::geteuid()); }
 
 void FileOps::rename(const QString& from, const QString& to) {
     if (::rename(native(from).constData(), native(to).constData()) != 0)

@@ -7,6 +7,7 @@
 // (0600), and folders made here are 0700. Existing folders keep their modes.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class FileOps {
 public:
@@ -44,6 +45,18 @@ public:
 
     // Reads a regular file whole (as readAll does on the real file system).
     static QByteArray readRegularFile(const QString& path);
+    // Reads a stored file like readRegularFile. In a folder that other accounts can write to,
+    // a file there, or a link at its name, that belongs to another account is refused: it may
+    // have been put there for this program to read, and to save its list over. In the user's
+    // own folder a file loads whoever owns it (one copied there by root, say).
+    QByteArray readStoredFile(const QString& path);
+    // Whether readStoredFile refuses what is at the path itself (a link, even one that leads
+    // nowhere, is not followed).
+    bool isForeign(const QString& path);
+    // Whether accounts other than this one can add or replace entries in the folder: it is
+    // writable by all, or by a group that is not this account's alone, or it belongs to
+    // another account (root aside, which can change anything anyway). Links are followed.
+    bool othersCanWriteTo(const QString& folder);
     // Makes the folder and its missing parents, each new one 0700; existing ones are left as
     // they are. False when the folder is not there afterwards.
     static bool makePrivatePath(const QString& folder);
@@ -51,7 +64,13 @@ public:
     static bool isTempNameFor(const QString& tempName, const QString& fileName);
 
 protected:
+    // The account this program runs as (a test may pose as another).
+    virtual unsigned userId();
     // Sets the mode of an open file: 0, or the errno of the failure (some file systems
     // refuse any mode change).
     virtual int changeMode(int fd, unsigned mode);
+
+private:
+    // Reads a regular file whole; with an owner, a file of another account is refused.
+    static QByteArray readRegular(const QString& path, std::optional<unsigned> owner);
 };

@@ -184,10 +184,14 @@ std::unique_ptr<Options> Options::loadOptions() {
     const StoredFile::Names names{dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME,
                                   QStringLiteral("Cannot load options file. Trying backup. "),
                                   QStringLiteral("veskal-options"), dir};
-    const auto source = StoredFile::load(names, [&](const QByteArray& bytes) { data = OptionsData::fromXml(bytes, screen); });
+    KnownDocument known;
+    const auto source = StoredFile::load(
+        names, [&](const QByteArray& bytes) { data = OptionsData::fromXml(bytes, screen); }, known);
     if (source == StoredFile::Source::Backup)
         _hadToLoadFromBackup = true;
-    return std::make_unique<Options>(std::move(data));
+    auto options = std::make_unique<Options>(std::move(data));
+    options->_savedDocument = known;
+    return options;
 }
 
 void Options::save() {
@@ -198,7 +202,8 @@ void Options::save() {
         // Taken under the save lock, so of two saves the later one writes the later values.
         const QByteArray bytes = snapshot().toXml();
         try {
-            const auto result = SafeSave::save(dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME, bytes);
+            const auto result =
+                SafeSave::save(dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME, bytes, _savedDocument);
             if (result.backupProblem)
                 ExceptionHandler::log(QStringLiteral("Cannot refresh the options backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {

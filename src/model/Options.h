@@ -4,6 +4,7 @@
 // The alarm-sound thread reads settings while the GUI thread changes them, so each access
 // takes the field lock (and getters return copies).
 #include "FrameBounds.h"
+#include "KnownDocument.h"
 #include "LightweightFont.h"
 
 #include <QByteArray>
@@ -117,6 +118,7 @@ private:
 
     mutable std::mutex _fieldMutex;
     std::mutex _accessMutex; // one save at a time
+    KnownDocument _savedDocument; // what the settings file holds as far as we know; under _accessMutex
     OptionsData _data;
     static std::atomic<bool> _hadToLoadFromBackup;
 };

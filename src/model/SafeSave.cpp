@@ -18,21 +18,21 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 } // namespace
 
-SafeSave::Result SafeSave::save(const QString& target, const QString& backup, const QByteArray& bytes) {
-    return save(target, backup, bytes, FileOps::system());
-}
-
 SafeSave::Result SafeSave::save(const QString& target, const QString& backup, const QByteArray& bytes,
-                                FileOps& ops) {
+                                KnownDocument& known, FileOps& ops) {
     const QString temp = writeTemp(target, bytes, ops);
 
     Result result;
-    bool hadTarget = false;
     try {
-        hadTarget = ops.exists(target);
-        if (hadTarget) {
+        // With nothing known (a file that failed to load, one in a folder chosen since) the
+        // target is left out of the backup, which may hold the last good copy; so is a target
+        // that went missing (a data folder on a drive that is not mounted, say).
+        if (!known.isEmpty() && ops.exists(target)) {
             try {
-                copyFile(target, backup, ops);
+                const QByteArray previous = ops.readAll(target);
+                if (!known.holds(previous))
+                    throw IoFailure(target + QStringLiteral(" (Not what the program last read or wrote)"));
+                writeFile(backup, previous, ops);
             } catch (const Failure& f) {
                 result.backupProblem = f.message().value_or(QStringLiteral("null"));
             }
@@ -42,9 +42,7 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
         removeQuietly(ops, temp);
         throw;
     }
-
-    // With no previous target the backup is left alone: when the file went missing (a data
-    // folder on a drive that is not mounted, say) the backup is the last good copy of the list.
+    known.remember(bytes);
 
     // The new target is in place; a folder that cannot be synced (some file systems refuse)
     // does not make the save a failure.

@@ -3,8 +3,10 @@
 // synced to a temporary file beside the target first, the previous target is copied to the
 // backup, and only then is the temporary file renamed over the target. A crash or a full disk
 // at any point leaves either the old or the new target, and the backup is copied, not moved,
-// so it also works when the backup lives on another volume than the target.
+// so it also works when the backup lives on another volume than the target. Only a previous
+// target that holds the document the program knows (loaded or saved) is copied.
 #include "FileOps.h"
+#include "KnownDocument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,10 +20,12 @@ public:
     };
 
     // Throws IoFailure when the new document cannot be written or put in place; the target
-    // and the backup are then untouched and no temporary file is left. With no previous
-    // target an existing backup is left as it is (it may be the last good copy).
-    static Result save(const QString& target, const QString& backup, const QByteArray& bytes);
-    static Result save(const QString& target, const QString& backup, const QByteArray& bytes, FileOps& ops);
+    // and the backup are then untouched and no temporary file is left. `known` is what the
+    // target is known to hold; the backup is refreshed only from a target that still holds
+    // it, and is otherwise left as it is (it may be the last good copy). Once the new
+    // document is in place, `known` is that document.
+    static Result save(const QString& target, const QString& backup, const QByteArray& bytes, KnownDocument& known,
+                       FileOps& ops = FileOps::system());
 
     // Copies a file through a temporary file beside `to` and a rename, so `to` is either
     // its old self or a complete copy. Throws IoFailure.

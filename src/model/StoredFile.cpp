@@ -118,13 +118,16 @@ QString StoredFile::keepUnreadableCopy(const QByteArray& bytes, const QString& p
     return copy;
 }
 
-StoredFile::Source StoredFile::load(const Names& names, const std::function<void(const QByteArray&)>& parse) {
+StoredFile::Source StoredFile::load(const Names& names, const std::function<void(const QByteArray&)>& parse,
+                                    KnownDocument& mainDocument, FileOps& ops) {
+    mainDocument.forget();
     // Only this copy of the program runs now (it holds the lock), so no save is under way.
     removeLeftovers(names.main);
     removeLeftovers(names.backup);
     removeKeptCopyLeftovers(names.keepDirectory, names.unreadableStem);
 
-    if (isMissing(names.main)) {
+    // A link another account left at the name is refused even when it leads nowhere.
+    if (isMissing(names.main) && !ops.isForeign(names.main)) {
         // A missing main file is a first start, unless a backup says otherwise: then the file
         // went away (deleted, a dangling link, a data folder not mounted) and the next two
         // saves would put the defaults over the backup too.
@@ -135,13 +138,15 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
     } else {
         std::optional<QByteArray> bytes;
         try {
-            bytes = readAll(names.main);
+            bytes = ops.readStoredFile(names.main);
             parse(*bytes);
+            mainDocument.remember(*bytes);
             return Source::Main;
         } catch (const std::exception& failure) {
             const auto message = ExceptionHandler::describe(failure).second;
             ExceptionHandler::log(names.failureLogPrefix + message.value_or(QStringLiteral("null")));
-            // The failed file may be newer than its backup, and the next save would rotate it away.
+            // The failed file may be newer than its backup, and the next save replaces it: it
+            // is kept aside, never in the backup, which may hold the last good copy.
             if (bytes)
                 keepUnreadableCopy(*bytes, names.main, names.keepDirectory, names.unreadableStem);
         }
@@ -150,7 +155,7 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
         return Source::BackupMissing;
     QByteArray bytes;
     try {
-        bytes = readAll(names.backup);
+        bytes = ops.readStoredFile(names.backup);
     } catch (const IoFailure& failure) {
         ExceptionHandler::handle(failure);
         return Source::BackupUnreadable;

@@ -1,6 +1,9 @@
 #pragma once
 // Loading of the program's XML files with their backup fallback, shared by the settings
 // and the data file.
+#include "FileOps.h"
+#include "KnownDocument.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -26,9 +29,14 @@ public:
     // Removes the temporary files a save killed part-way left beside main and backup, and
     // beside the kept copies; then reads main (else backup) and hands the bytes to parse,
     // which must leave the caller's object untouched when it throws. A failed main is logged
-    // and copied aside before anything can overwrite it. A backup that cannot be read is
-    // reported through the error handler; one that fails to parse lets its failure escape.
-    static Source load(const Names& names, const std::function<void(const QByteArray&)>& parse);
+    // and copied aside before anything can overwrite it. One that another account put in a
+    // folder it can write to is refused and logged the same way, unread, so nothing of it is
+    // kept. A backup that cannot be read is reported through the error handler; one that fails
+    // to parse lets its failure escape.
+    // `mainDocument` becomes main's document when that was read, else nothing: the saves
+    // refresh the backup only from a main file that holds it.
+    static Source load(const Names& names, const std::function<void(const QByteArray&)>& parse,
+                       KnownDocument& mainDocument, FileOps& ops = FileOps::system());
 
     // Reads a whole regular file; IoFailure when it cannot be opened or read, or is a folder,
     // a FIFO or a device.

@@ -60,7 +60,8 @@ void TodoModel::load() {
     if (QFileInfo(names.main).absolutePath() != QFileInfo(dir + u'/' + MODEL_FILENAME).absolutePath())
         StoredFile::removeLeftovers(dir + u'/' + MODEL_FILENAME);
     std::vector<TodoItem::Fields> stored;
-    const auto source = StoredFile::load(names, [&stored](const QByteArray& bytes) { stored = ModelStore::fromXml(bytes); });
+    const auto source = StoredFile::load(
+        names, [&stored](const QByteArray& bytes) { stored = ModelStore::fromXml(bytes); }, _savedDocument, _fileOps);
     if (source == StoredFile::Source::Backup)
         _hadToLoadFromBackup = true;
     // Items are made only from a document that was read whole.
@@ -178,7 +179,7 @@ void TodoModel::save() {
             document = ModelStore(_items).toXml();
         }
         try {
-            const auto result = SafeSave::save(dataFile, backup, document, _fileOps);
+            const auto result = SafeSave::save(dataFile, backup, document, _savedDocument, _fileOps);
             if (result.backupProblem)
                 ExceptionHandler::log(QStringLiteral("Cannot refresh the data backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {

@@ -4,6 +4,7 @@
 // "veskal-data.xml" with its backup "veskal-data-backup.xml". Adds, deletes and moves are
 // announced to the change listeners (on the GUI thread) and mark the list modified.
 #include "FileOps.h"
+#include "KnownDocument.h"
 #include "ModelStats.h"
 #include "Saveable.h"
 #include "StatsTally.h"
@@ -79,6 +80,7 @@ private:
     // One save at a time, each writing the list as it was when its turn came. The file is
     // written outside the list's lock: a slow disk's sync must not hold up the window.
     std::mutex _saveMutex;
+    KnownDocument _savedDocument; // what the data file holds as far as we know; under _saveMutex
     std::vector<std::shared_ptr<TodoItem>> _items;
     StatsTally _tally; // the counts over _items
     std::atomic<bool> _modified{false};

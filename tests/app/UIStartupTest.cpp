@@ -171,15 +171,17 @@ TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
     UI& w = start(200ms);
     const auto pending = w.getModel()->getItem(2);
     ASSERT_EQ(pending->getAlarm(), FUTURE);
-    // Stands for the file start-up wrote, so the shut-down's own save shows.
-    testsupport::writeFile(optionsFile(), "<Options/>");
+    // Start-up wrote the settings once, with no backup yet: the shut-down's own save keeps
+    // that file as the backup.
+    const QByteArray written = testsupport::readFile(optionsFile());
+    ASSERT_FALSE(QFileInfo::exists(home.userDir() + "/veskal-options-backup.xml"));
     hook();
     hook = nullptr;
     EXPECT_FALSE(testsupport::waitUntil([&] { return startedNames().size() > 1; }, 400ms))
         << startedNames().back().toStdString();
     EXPECT_EQ(pending->getAlarmRunnable(), nullptr) << "no alarm is scheduled";
-    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), "<Options/>");
-    EXPECT_NE(testsupport::readFile(optionsFile()), "<Options/>") << "the settings are saved";
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), written)
+        << "the settings are saved";
     EXPECT_EQ(testsupport::readFile(dataBackup()), storedList()) << "so is the list";
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/tmp/veskallock.mtx"));
     AppMutex next;
@@ -317,13 +319,13 @@ bool breakLockDescriptor(const QString& lockFile) {
 TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) {
     testsupport::writeFile(dataFile(), storedList());
     start();
-    testsupport::writeFile(optionsFile(), "<Options/>");
+    const QByteArray written = testsupport::readFile(optionsFile()); // by start-up
     ASSERT_TRUE(breakLockDescriptor(home.path() + "/tmp/veskallock.mtx"));
     hook();
     hook = nullptr;
     ASSERT_EQ(errors.size(), 1) << errors.join("; ").toStdString();
     EXPECT_TRUE(errors[0].startsWith("Exception:IoFailure\n\nCannot unlock ")) << errors[0].toStdString();
-    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), "<Options/>");
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), written);
     EXPECT_EQ(testsupport::readFile(dataBackup()), storedList());
     ExceptionHandler::log("after the shut-down");
     const QByteArray log = testsupport::readFile(home.userDir() + "/veskal-log.txt");

@@ -3,9 +3,12 @@
 # after the boot pause (a completed item's past alarm is cleared and autosaved), and SIGTERM
 # saves the list with the previous file as the backup. A malformed data file with a good
 # backup shows the warning box before anything else runs, keeps a copy of the bad file and
-# continues with the backup's list. A data file that went missing while its backup is there is
-# restored from the backup the same way, and two plain runs keep the list; temporary files of
-# a killed save are removed at start, and every file the program writes is its owner's only.
+# continues with the backup's list; the bad file never reaches the backup, so when the file is
+# damaged once more the next start still has the list. A data file that went missing while its
+# backup is there is restored from the backup the same way, and two plain runs keep the list;
+# temporary files of a killed save are removed at start, and every file the program writes is
+# its owner's only. A data file that another account put into a data folder everyone can
+# write to is refused like a bad one and never reaches the backup.
 source "$VESKAL_E2E_LIB"
 
 DATA="$USER_DIR/veskal-data.xml"
@@ -65,6 +68,21 @@ wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 [ "$(items_in "$DATA")" = 3 ] || fail "the backup's list was not saved"
 [ "$(cat "$(ls "$USER_DIR"/veskal-data-unreadable-*.xml | head -n 1)")" = '<ModelStore><__items>' ] ||
   fail "the kept copy changed"
+[ "$(items_in "$BACKUP")" = 3 ] || fail "the failed file went into the backup"
+# Damaged once more: the next start still has the good list in the backup.
+printf '<ModelStore><__items>' >"$DATA"
+start_veskal
+pid=$LAST_PID
+wait_until 10 visible_window "$pid" "Veskal!" || fail "damaged again: no warning box"
+box=$(visible_window "$pid" "Veskal!")
+press Return "$box"
+wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "damaged again: workers not started after the box"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "damaged again: did not end on SIGTERM"
+[ "$EXIT_STATUS" = 143 ] || fail "damaged again: ended with $EXIT_STATUS"
+[ "$(items_in "$DATA")" = 3 ] || fail "damaged again: the backup's list was not saved"
+[ "$(items_in "$BACKUP")" = 3 ] || fail "damaged again: the backup lost the list"
+[ "$(ls "$USER_DIR"/veskal-data-unreadable-*.xml | wc -l)" = 1 ] || fail "the same bad file was kept twice"
 
 # --- The data file went missing (a link that leads nowhere) while the backup holds the list.
 rm -f "$DATA" "$USER_DIR"/veskal-data-unreadable-*.xml
@@ -94,4 +112,29 @@ for f in "$DATA" "$BACKUP" "$USER_DIR/veskal-options.xml" "$USER_DIR/veskal-opti
   "$USER_DIR/veskal-log.txt"; do
   [ "$(stat -c %a "$f")" = 600 ] || fail "$f has mode $(stat -c %a "$f")"
 done
+
+# --- Another account put its own data file into the chosen data folder, which everyone can
+# write to (like /tmp). Giving the file to another account needs root, as in CI.
+if [ "$(id -u)" = 0 ]; then
+  SHARED="$E2E_DIR/shared"
+  mkdir -p "$SHARED"
+  chmod 1777 "$SHARED"
+  planted() { stored_item 0 false 1733011200000 "Planted" "x"; }
+  stored_list planted >"$SHARED/veskal-data.xml"
+  chown 4242:4242 "$SHARED/veskal-data.xml"
+  printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n  <__windowVisible>1</__windowVisible>\n</Options>' \
+    "$SHARED" >"$USER_DIR/veskal-options.xml"
+  start_veskal
+  pid=$LAST_PID
+  wait_until 10 visible_window "$pid" "Veskal!" || fail "another account's file: no warning box"
+  box=$(visible_window "$pid" "Veskal!")
+  grep -q ": Cannot load data file. Trying backup. $SHARED/veskal-data.xml (Belongs to another account" \
+    "$USER_DIR/veskal-log.txt" || fail "the refusal was not logged with its reason"
+  press Return "$box"
+  wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "shared folder: workers not started after the box"
+  kill -TERM "$pid"
+  wait_exit "$pid" 10 || fail "shared folder: did not end on SIGTERM"
+  [ "$(items_in "$SHARED/veskal-data.xml")" = 3 ] || fail "the backup's list was not saved in the chosen folder"
+  [ "$(items_in "$BACKUP")" = 3 ] && ! grep -q Planted "$BACKUP" || fail "another account's file reached the backup"
+fi
 echo "ok"

@@ -284,6 +284,31 @@ TEST_F(OptionsTest, KeptCopyHoldsTheUnreadableFile) {
     EXPECT_EQ(testsupport::readFile(home.userDir() + "/" + kept[0]), MALFORMED);
 }
 
+// A start that fell back to the backup used to move the failed file into the backup at its
+// first save; damaged once more, the settings file then ended the next start.
+TEST_F(OptionsTest, AFailedFileNeverBecomesTheBackup) {
+    testsupport::writeFile(main(), MALFORMED);
+    testsupport::writeFile(backup(), GOOD_BACKUP);
+    auto options = Options::loadOptions();
+    options->save(); // every start saves once
+    EXPECT_EQ(testsupport::readFile(backup()), GOOD_BACKUP);
+
+    testsupport::writeFile(main(), MALFORMED);
+    Options::resetForTests();
+    ASSERT_NO_THROW(options = Options::loadOptions());
+    EXPECT_EQ(options->getSnoozeDelay(), 77);
+    EXPECT_TRUE(Options::hasToLoadFromBackup());
+    EXPECT_EQ(keptCopies().size(), 1) << "the same bytes are kept once";
+    options->save();
+    EXPECT_EQ(testsupport::readFile(backup()), GOOD_BACKUP);
+    // The loaded settings are in place now: the next save keeps them as the backup.
+    const QByteArray saved = testsupport::readFile(main());
+    options->setSnoozeDelay(60);
+    options->save();
+    EXPECT_EQ(testsupport::readFile(backup()), saved);
+    EXPECT_EQ(boxes, 0);
+}
+
 TEST_F(OptionsTest, ConcurrentSavesAndSettersLeaveLoadableFiles) {
     Options options(QSize(1024, 768));
     std::atomic<bool> done{false};

@@ -96,13 +96,22 @@ protected:
             return std::nullopt;
         return readFile(p);
     }
+    // Saves as the program does after it read the target whole (or wrote it): what the
+    // target holds now is the known document.
+    static SafeSave::Result saveAsLoaded(const QString& target, const QString& backup, const QByteArray& bytes,
+                                         FileOps& ops = FileOps::system()) {
+        KnownDocument known;
+        if (QFileInfo(target).isFile())
+            known.remember(readFile(target));
+        return SafeSave::save(target, backup, bytes, known, ops);
+    }
 };
 
 TEST_F(SafeSaveTest, WritesThroughSyncedTemporaryAndCopiesTheBackup) {
     writeFile(main(), "old");
     writeFile(backup(), "older");
     ScriptedOps ops;
-    const auto result = SafeSave::save(main(), backup(), "new", ops);
+    const auto result = saveAsLoaded(main(), backup(), "new", ops);
     EXPECT_FALSE(result.backupProblem);
     EXPECT_EQ(readFile(main()), "new");
     EXPECT_EQ(readFile(backup()), "old");
@@ -117,23 +126,67 @@ TEST_F(SafeSaveTest, WritesThroughSyncedTemporaryAndCopiesTheBackup) {
 }
 
 TEST_F(SafeSaveTest, WithoutPreviousFileTheBackupIsLeftAlone) {
-    SafeSave::save(main(), backup(), "first");
+    saveAsLoaded(main(), backup(), "first");
     EXPECT_EQ(entries(), QStringList({"main.xml"})) << "nothing to back up";
 
     // The main file went missing: its backup is the last good copy and must survive the save.
     writeFile(backup(), "last good list");
     QFile::remove(main());
-    const auto result = SafeSave::save(main(), backup(), "empty list");
+    const auto result = saveAsLoaded(main(), backup(), "empty list");
     EXPECT_FALSE(result.backupProblem);
     EXPECT_EQ(readFile(main()), "empty list");
     EXPECT_EQ(readFile(backup()), "last good list");
 }
 
 TEST_F(SafeSaveTest, TwoSavesLeaveEqualFiles) {
-    SafeSave::save(main(), backup(), "same");
-    SafeSave::save(main(), backup(), "same");
+    saveAsLoaded(main(), backup(), "same");
+    saveAsLoaded(main(), backup(), "same");
     EXPECT_EQ(readFile(main()), "same");
     EXPECT_EQ(readFile(backup()), "same");
+}
+
+// Only a previous file that holds the document the program read or wrote becomes the backup:
+// one that failed to load, one never read (in a data folder chosen since) or one put in its
+// place by someone else used to push the last good copy out of the backup.
+TEST_F(SafeSaveTest, OnlyTheKnownDocumentBecomesTheBackup) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> known;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"nothing known", std::nullopt, false},
+        {"another document known", QByteArray("the list as saved"), false},
+        {"the file's own document known", QByteArray("old"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(main(), "old");
+        writeFile(backup(), "last good list");
+        KnownDocument known;
+        if (c.known)
+            known.remember(*c.known);
+        ScriptedOps ops;
+        const auto result = SafeSave::save(main(), backup(), "new", known, ops);
+        EXPECT_EQ(readFile(main()), "new");
+        EXPECT_EQ(readFile(backup()), c.copied ? "old" : "last good list");
+        // A file changed behind the program's back is worth a log line; one never read is not.
+        EXPECT_EQ(result.backupProblem.has_value(), c.known && !c.copied);
+        if (result.backupProblem)
+            EXPECT_TRUE(result.backupProblem->startsWith(main() + " (")) << result.backupProblem->toStdString();
+        if (!c.known)
+            EXPECT_FALSE(ops.calls.join(',').contains("readAll")) << "a file nobody knows is not even read";
+        EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
+        // The new document is in place and known: the next save keeps it as the backup.
+        SafeSave::save(main(), backup(), "newer", known);
+        EXPECT_EQ(readFile(backup()), "new");
+    }
+    // A save that fails changes nothing on disk, so neither does it change what is known.
+    KnownDocument known;
+    known.remember("newer");
+    EXPECT_THROW(SafeSave::save(path("no/main.xml"), backup(), "new", known), IoFailure);
+    EXPECT_TRUE(known.holds("newer"));
+    EXPECT_FALSE(known.holds("new"));
 }
 
 // Whatever single step fails, nothing is lost: either the save is reported as failed with the
@@ -143,7 +196,7 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
     ScriptedOps probe;
     writeFile(main(), "old");
     writeFile(backup(), "older");
-    SafeSave::save(main(), backup(), "new", probe);
+    saveAsLoaded(main(), backup(), "new", probe);
     const int steps = int(probe.calls.size());
 
     for (int i = 0; i < steps; ++i) {
@@ -155,7 +208,7 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
         const QString call = probe.calls[i];
         const QString mainTemp = QDir(_dir.path()).dirName() + "/tmp(main.xml)";
         try {
-            const auto result = SafeSave::save(main(), backup(), "new", ops);
+            const auto result = saveAsLoaded(main(), backup(), "new", ops);
             EXPECT_EQ(readFile(main()), "new");
             if (result.backupProblem) {
                 EXPECT_EQ(readFile(backup()), "older");
@@ -183,7 +236,7 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
 TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesCompleteFiles) {
     ScriptedOps probe;
     writeFile(main(), "old");
-    SafeSave::save(main(), backup(), "old", probe);
+    saveAsLoaded(main(), backup(), "old", probe);
     const int steps = int(probe.calls.size());
     for (int i = 0; i < steps; ++i) {
         for (const QString& e : entries())
@@ -193,7 +246,7 @@ TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesCompleteFiles) {
         ScriptedOps ops;
         ops.failAt = i;
         ops.mode = ScriptedOps::Mode::Crash;
-        EXPECT_THROW(SafeSave::save(main(), backup(), "new", ops), Crash);
+        EXPECT_THROW(saveAsLoaded(main(), backup(), "new", ops), Crash);
         const auto m = content(main());
         const auto b = content(backup());
         EXPECT_TRUE(m == QByteArray("old") || m == QByteArray("new")) << i;
@@ -204,11 +257,11 @@ TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesCompleteFiles) {
 
 TEST_F(SafeSaveTest, FailedSaveWithoutPreviousFileKeepsTheBackup) {
     writeFile(backup(), "older");
-    // Without a main file the steps are: createTemp, write, sync, close, exists, rename, ...
-    for (const auto& [failAt, step] : {std::pair{1, "write"}, std::pair{5, "rename"}}) {
+    // Without a main file the steps are: createTemp, write, sync, close, rename, ...
+    for (const auto& [failAt, step] : {std::pair{1, "write"}, std::pair{4, "rename"}}) {
         ScriptedOps ops;
         ops.failAt = failAt;
-        EXPECT_THROW(SafeSave::save(main(), backup(), "new", ops), IoFailure) << step;
+        EXPECT_THROW(saveAsLoaded(main(), backup(), "new", ops), IoFailure) << step;
         ASSERT_GT(ops.calls.size(), failAt);
         EXPECT_TRUE(ops.calls[failAt].startsWith(step)) << ops.calls[failAt].toStdString();
         EXPECT_EQ(entries(), QStringList({"backup.xml"}));
@@ -221,7 +274,7 @@ TEST_F(SafeSaveTest, FailedSaveWithoutPreviousFileKeepsTheBackup) {
 TEST_F(SafeSaveTest, FolderInPlaceOfTheFile) {
     QDir(_dir.path()).mkdir("main.xml");
     writeFile(backup(), "older");
-    EXPECT_THROW(SafeSave::save(main(), backup(), "new"), IoFailure);
+    EXPECT_THROW(saveAsLoaded(main(), backup(), "new"), IoFailure);
     EXPECT_TRUE(QFileInfo(main()).isDir());
     EXPECT_EQ(readFile(backup()), "older");
     EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
@@ -230,7 +283,7 @@ TEST_F(SafeSaveTest, FolderInPlaceOfTheFile) {
     QFile::remove(backup());
     writeFile(main(), "old");
     QDir(_dir.path()).mkdir("backup.xml");
-    const auto result = SafeSave::save(main(), backup(), "new");
+    const auto result = saveAsLoaded(main(), backup(), "new");
     ASSERT_TRUE(result.backupProblem);
     EXPECT_TRUE(result.backupProblem->contains("backup.xml")) << result.backupProblem->toStdString();
     EXPECT_EQ(readFile(main()), "new");
@@ -239,7 +292,7 @@ TEST_F(SafeSaveTest, FolderInPlaceOfTheFile) {
 }
 
 TEST_F(SafeSaveTest, MissingFolderFails) {
-    EXPECT_THROW(SafeSave::save(path("no/main.xml"), backup(), "new"), IoFailure);
+    EXPECT_THROW(saveAsLoaded(path("no/main.xml"), backup(), "new"), IoFailure);
     EXPECT_TRUE(entries().isEmpty());
 }
 
@@ -253,7 +306,7 @@ TEST_F(SafeSaveTest, BackupInAnotherFolderIsCopied) {
     const QString farBackup = other->filePath("backup.xml");
     writeFile(main(), "old");
     ScriptedOps ops;
-    const auto result = SafeSave::save(main(), farBackup, "new", ops);
+    const auto result = saveAsLoaded(main(), farBackup, "new", ops);
     EXPECT_FALSE(result.backupProblem);
     EXPECT_EQ(readFile(main()), "new");
     EXPECT_EQ(readFile(farBackup), "old");
@@ -269,7 +322,7 @@ TEST_F(SafeSaveTest, BackupInAnotherFolderIsCopied) {
 TEST_F(SafeSaveTest, FilesAreTheOwnersOnlyWhateverTheUmask) {
     const mode_t mask = ::umask(0);
     writeFile(main(), "old");
-    SafeSave::save(main(), backup(), "new");
+    saveAsLoaded(main(), backup(), "new");
     ::umask(mask);
     EXPECT_EQ(testsupport::fileMode(main()), 0600);
     EXPECT_EQ(testsupport::fileMode(backup()), 0600);
@@ -306,7 +359,7 @@ TEST_F(SafeSaveTest, FailuresNameTheFileNotItsTemporary) {
         SCOPED_TRACE(step);
         BadDescriptorOps ops(step);
         try {
-            SafeSave::save(main(), backup(), "new", ops);
+            saveAsLoaded(main(), backup(), "new", ops);
             ADD_FAILURE() << "no failure";
         } catch (const IoFailure& f) {
             EXPECT_EQ(f.message(), main() + " (Bad file descriptor)");
@@ -316,7 +369,7 @@ TEST_F(SafeSaveTest, FailuresNameTheFileNotItsTemporary) {
     // The temporary file cannot even be made: a plain file where the folder belongs.
     writeFile(path("blocked"), "x");
     try {
-        SafeSave::save(path("blocked/main.xml"), backup(), "new");
+        saveAsLoaded(path("blocked/main.xml"), backup(), "new");
         ADD_FAILURE() << "no failure";
     } catch (const IoFailure& f) {
         EXPECT_EQ(f.message(), path("blocked/main.xml") + " (Not a directory)");
@@ -344,7 +397,7 @@ TEST_F(SafeSaveTest, AFileSystemThatRefusesModesStillTakesTheSave) {
     };
     writeFile(main(), "old");
     NoModes ops;
-    EXPECT_NO_THROW(SafeSave::save(main(), backup(), "new", ops));
+    EXPECT_NO_THROW(saveAsLoaded(main(), backup(), "new", ops));
     EXPECT_EQ(readFile(main()), "new");
     EXPECT_EQ(readFile(backup()), "old");
     EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));

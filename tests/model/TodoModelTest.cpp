@@ -551,6 +551,217 @@ TEST_F(TodoModelTest, FailedFileFallsBackToTheBackupAndIsKeptAside) {
     }
 }
 
+// After a start that fell back to the backup, the first save used to move the failed file
+// into the backup: damaged or gone once more, the next start read that junk and ended.
+TEST_F(TodoModelTest, AFailedDataFileNeverBecomesTheBackup) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int kept; // copies of the failed file
+    };
+    const Case cases[] = {
+        {"malformed", [this] { writeFile(mainFile(), "<ModelStore><__items>"); }, 1},
+        {"not a regular file",
+         [this] {
+             QFile::remove(mainFile());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(mainFile()).constData(), 0600), 0);
+         },
+         0},
+        {"missing", [this] { QFile::remove(mainFile()); }, 0},
+    };
+    const QByteArray good = ModelStore::toXml({TodoItem::Fields{"kept", "", 0, false, 1},
+                                               TodoItem::Fields{"also kept", "", 0, false, 2}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDir(home.userDir()).removeRecursively();
+        QDir().mkpath(home.userDir());
+        writeFile(backupFile(), good);
+        c.spoil();
+        load();
+        ASSERT_EQ(summaries(), QStringList({"kept", "also kept"}));
+        model->save();
+        EXPECT_EQ(readFile(backupFile()), good) << "the backup keeps the good list";
+        EXPECT_TRUE(readFile(mainFile()).contains("also kept"));
+
+        // The file fails once more: the next start still has the good list.
+        c.spoil();
+        TodoModel::resetForTests();
+        ASSERT_NO_THROW(load());
+        EXPECT_EQ(summaries(), QStringList({"kept", "also kept"}));
+        EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
+        // One copy of the failed file (the same bytes are not kept twice), and none in the backup.
+        EXPECT_EQ(unreadableCopies().size(), c.kept);
+        model->save();
+        EXPECT_EQ(readFile(backupFile()), good);
+        // A save of the loaded list is in place: from now on the saves rotate the backup again.
+        model->add(TodoItem::create(host, "new"));
+        model->save();
+        EXPECT_TRUE(readFile(backupFile()).contains("also kept"));
+        EXPECT_FALSE(readFile(backupFile()).contains("<__summary>new</__summary>"));
+        EXPECT_TRUE(boxes.isEmpty());
+    }
+}
+
+// A data folder chosen in the options may hold a file the program never read: saving there
+// must not put that file into the backup.
+TEST_F(TodoModelTest, AFileInANewlyChosenDataFolderNeverBecomesTheBackup) {
+    writeFile(mainFile(), oneItem("mine"));
+    load();
+    model->save();
+    const QByteArray backupBefore = readFile(backupFile());
+    const QString chosen = home.file("chosen");
+    writeFile(chosen + "/veskal-data.xml", oneItem("another list"));
+    host.options().setDataDirectory(chosen);
+    model->save();
+    EXPECT_EQ(readFile(backupFile()), backupBefore);
+    EXPECT_TRUE(readFile(chosen + "/veskal-data.xml").contains("mine"));
+    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. " + chosen + "/veskal-data.xml ("));
+    model->save();
+    EXPECT_EQ(readFile(backupFile()), readFile(chosen + "/veskal-data.xml")) << "once written there, it is known";
+}
+
+namespace {
+
+// Poses as another account than the one the test runs as: every real file then belongs to
+// someone else.
+class OtherAccountOps : public FileOps {
+protected:
+    unsigned userId() override { return 4242; }
+};
+
+const QString FOREIGN = QStringLiteral(" (Belongs to another account, in a folder that other accounts can write to)");
+
+void changeMode(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+void changeOwner(const QString& path, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0);
+}
+
+} // namespace
+
+// In a data folder other accounts can write to (/tmp, say), another account could put its
+// own data file, or a link to some other file of the user's, there first: its items became
+// the list, and each save copied it over the user's backup. Files of other accounts are made
+// for real, which needs root (as the tests run in CI).
+TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another account needs root";
+    const uid_t other = 4242;
+    const QByteArray planted = oneItem("planted");
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        bool link; // a link at the name leads to a file of the user's elsewhere
+        uid_t owner; // of the file, or of the link
+        bool refused;
+    };
+    const Case cases[] = {
+        {"world-writable sticky folder, another's file", 01777, 0, 0, false, other, true},
+        {"world-writable sticky folder, another's link", 01777, 0, 0, true, other, true},
+        {"world-writable folder, another's file", 0777, 0, 0, false, other, true},
+        {"folder writable by a shared group", 0770, 0, other, false, other, true},
+        {"another account's folder", 0700, other, other, false, other, true},
+        {"world-writable sticky folder, the user's own file", 01777, 0, 0, false, 0, false},
+        {"the user's own folder, a file copied there by root", 0700, 0, 0, false, other, false},
+        {"the user's own folder, another's link", 0700, 0, 0, true, other, false},
+        {"writable by the user's own group", 0770, 0, 0, false, other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QFile::remove(home.userDir() + "/veskal-log.txt");
+        const QString folder = home.file("shared");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString dataFile = folder + "/veskal-data.xml";
+        const QString elsewhere = home.file("letter.xml"); // some other file of the user's
+        writeFile(elsewhere, planted);
+        if (c.link)
+            ASSERT_TRUE(QFile::link(elsewhere, dataFile));
+        else
+            writeFile(dataFile, planted);
+        changeOwner(dataFile, c.owner, c.owner);
+        changeOwner(folder, c.folderOwner, c.folderGroup);
+        changeMode(folder, c.folderMode);
+        host.options().setDataDirectory(folder);
+        const QByteArray good = oneItem("from backup");
+        writeFile(backupFile(), good);
+
+        load();
+        EXPECT_EQ(summaries(), QStringList{c.refused ? "from backup" : "planted"});
+        EXPECT_EQ(TodoModel::hasToLoadFromBackup(), c.refused);
+        EXPECT_EQ(log().contains(": Cannot load data file. Trying backup. " + dataFile + FOREIGN), c.refused)
+            << log().toStdString();
+        EXPECT_TRUE(unreadableCopies().isEmpty()) << "another account's bytes are not kept";
+        model->save();
+        model->save();
+        if (c.refused)
+            EXPECT_EQ(readFile(backupFile()), good) << "what was refused never reaches the backup";
+        EXPECT_EQ(readFile(elsewhere), planted);
+    }
+}
+
+// The same checks through the seam, for any account the test runs as: posing as another
+// account makes every real file someone else's.
+TEST_F(TodoModelTest, SharedDataFolderChecksHoldForAnyAccount) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& dataFile)> arrange;
+    };
+    const Case cases[] = {
+        {"a file", [](const QString& f) { writeFile(f, oneItem("planted")); }},
+        {"a link to the user's file", [this](const QString& f) {
+             writeFile(home.file("letter.xml"), oneItem("planted"));
+             QFile::link(home.file("letter.xml"), f);
+         }},
+        {"a link that leads nowhere", [this](const QString& f) { QFile::link(home.file("nothing.xml"), f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QFile::remove(home.userDir() + "/veskal-log.txt");
+        const QString folder = home.file("shared");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        changeMode(folder, 01777);
+        const QString dataFile = folder + "/veskal-data.xml";
+        c.arrange(dataFile);
+        host.options().setDataDirectory(folder);
+        const QByteArray good = oneItem("from backup");
+        writeFile(backupFile(), good);
+        OtherAccountOps ops;
+        model = std::make_unique<TodoModel>(host, ops);
+        host.modelPointer = model.get();
+        EXPECT_EQ(summaries(), QStringList{"from backup"});
+        EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
+        EXPECT_TRUE(log().contains(": Cannot load data file. Trying backup. " + dataFile + FOREIGN)) << log().toStdString();
+        model->save();
+        EXPECT_EQ(readFile(backupFile()), good);
+        model.reset();
+        host.modelPointer = nullptr;
+    }
+    // The folder's own mode bits decide: the same file in a folder only its owner can change
+    // is read whoever owns it.
+    if (::geteuid() == 0) {
+        TodoModel::resetForTests();
+        const QString folder = home.file("private");
+        QDir().mkpath(folder);
+        changeMode(folder, 0700);
+        writeFile(folder + "/veskal-data.xml", oneItem("copied by root"));
+        host.options().setDataDirectory(folder);
+        OtherAccountOps ops;
+        TodoModel own(host, ops);
+        ASSERT_EQ(own.getSize(), 1);
+        EXPECT_EQ(own.getItem(0)->getSummary(), "copied by root");
+        EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+    }
+}
+
 TEST_F(TodoModelTest, EveryTruncationOfTheFileFallsBackToTheFullBackup) {
     // A crash or a full disk while something other than the program wrote the file. Every load
     // keeps a synced copy of the failed file; on a RAM file system that costs nothing.
