@@ -386,6 +386,18 @@ TEST_F(OptionsPagesTest, DataPageBrowsesForADirectoryAndSavesBothSettings) {
     EXPECT_FALSE(settingsXml().contains("__dataDirectory"));
 }
 
+// An empty directory in the settings file is the default one, as for the list itself.
+TEST_F(OptionsPagesTest, DataPageTakesAnEmptyDirectoryForTheDefault) {
+    options().setDataDirectory(QString(""));
+    DataPanel& page = dataPanel();
+    EXPECT_EQ(page.dataFileTextField()->text(), "Default");
+    QTest::mouseClick(page.browseButton(), Qt::LeftButton); // cancelled
+    ASSERT_EQ(scripted.files.size(), 1u);
+    EXPECT_EQ(scripted.files[0].choice.directory, QDir::homePath());
+    page.save();
+    EXPECT_EQ(options().getDataDirectory(), std::nullopt);
+}
+
 TEST_F(OptionsPagesTest, DataPageWarnsOfADirectoryItCannotWriteButTakesIt) {
     options().setIgnoreDeleteConfirm(true);
     DataPanel& page = dataPanel();
