@@ -23,7 +23,7 @@ void DesktopNotifier::show(const QString& title, const QString& message) {
     // The texts are the user's own: a server that reads markup must show them as typed.
     n.body = _service->readsBodyMarkup() ? message.toHtmlEscaped() : message;
     n.actions = {DEFAULT_ACTION, _actionLabel};
-    n.hints.insert(QStringLiteral("urgency"), URGENCY);
+    n.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(URGENCY));
     n.timeout = TIMEOUT;
     _service->notify(
         n, [this](quint32 id) { sent(id); }, [this](const QString& error) { failed(error); });

@@ -16,10 +16,11 @@ public:
     using Log = std::function<void(const QString& text)>;
 
     // What is sent: the icon, timeout and urgency Qt gives an information message at a tray
-    // icon on D-Bus, so the desktop shows it as before, plus the click action.
+    // icon on D-Bus, so the desktop shows it as before, plus the click action. The urgency goes
+    // as a byte, the type the notification protocol gives it (Qt sends an int).
     static inline const QString ICON = QStringLiteral("dialog-information");
     static constexpr int TIMEOUT = 10000; // ms
-    static constexpr int URGENCY = 0;     // low, as Qt sends it
+    static constexpr uchar URGENCY = 0;   // low
     static inline const QString DEFAULT_ACTION = QStringLiteral("default");
     // Notifications still shown that a click may come from; older ones are forgotten first
     // (some servers keep every notification until the user dismisses it).

@@ -538,6 +538,12 @@ bool JTrellin::event(QEvent* e) {
     case QEvent::ParentChange:
         attachToViewport();
         break;
+    case QEvent::WindowActivate:
+        // Hidden while the window was inactive (Qt moves the focus on only in the active
+        // window): Qt would now hand the focus to the next widget it can see, perhaps far down
+        // the list. It comes before Qt picks one.
+        keepHiddenFocus();
+        break;
     default:
         break;
     }
@@ -562,16 +568,22 @@ bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
 bool JTrellin::focusNextPrevChild(bool next) {
     // Qt moves the focus on along the chain when the widget holding it is hidden (a fold hides
     // the items in view, Cancel hides the strip it sits in), and the scroll area then scrolls
-    // to wherever the focus landed, which may be anywhere in the list. Keep the view: the
-    // focus goes to the item's own title when that shows, else the list holds it meanwhile.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != this && isAncestorOf(focus) && !focus->isVisible()) {
-        TrellinItemComponent* component = componentHolding(focus);
-        if (!component || !component->focusPlinth())
-            setFocus(Qt::OtherFocusReason);
+    // to wherever the focus landed, which may be anywhere in the list. Keep the view.
+    if (keepHiddenFocus())
         return true;
-    }
     return QWidget::focusNextPrevChild(next);
+}
+
+bool JTrellin::keepHiddenFocus() {
+    // The window's own focus widget: the application has none while the window is inactive.
+    QWidget* focus = window()->focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus) || focus->isVisible())
+        return false;
+    // The item's own title takes it when that shows, else the list holds it meanwhile.
+    TrellinItemComponent* component = componentHolding(focus);
+    if (!component || !component->focusPlinth())
+        setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void JTrellin::paintEvent(QPaintEvent* e) {

@@ -150,6 +150,9 @@ private:
     void keepingTheFocus(const std::function<void()>& removeComponents);
     // The direct child component holding the window's focus, nullptr when none does.
     TrellinItemComponent* componentWithFocus() const;
+    // The window's focus widget lies hidden in the list: the focus goes to the title of the item
+    // it lies in, or to the list. False when the focus lies elsewhere or shows.
+    bool keepHiddenFocus();
     // The direct child component widget lies in, nullptr when it lies in none.
     TrellinItemComponent* componentHolding(QWidget* widget) const;
     // Gives the focus the list took for a removed component to the title of the first

@@ -26,6 +26,10 @@ DataPanel::DataPanel(CommandHost& host, OptionsChoosers::FileChooser chooseDirec
     const Nls& nls = host.getNls();
     const Options& options = *host.getOptions();
     _dataFile = options.getDataDirectory();
+    // An empty setting (an empty element in the settings file) is the per-user directory, as
+    // the list takes it.
+    if (_dataFile && _dataFile->isEmpty())
+        _dataFile.reset();
     const int P = OptionsGrid::PREFERRED;
 
     QGroupBox* location = DialogUtils::groupBox(text(nls, "options-dialog-location-title"));

@@ -41,8 +41,9 @@ TEST(DesktopNotifier, SendsWhatQtSendsPlusTheDefaultAction) {
     EXPECT_EQ(n.summary, "Alarm");
     EXPECT_EQ(n.body, "Water the plants\n\nnow");
     EXPECT_EQ(n.actions, QStringList({"default", "Open Veskal!"}));
-    EXPECT_EQ(n.hints, (QVariantMap{{"urgency", 0}}));
-    EXPECT_EQ(n.hints.value("urgency").metaType(), QMetaType::fromType<int>());
+    EXPECT_EQ(n.hints.keys(), QStringList({"urgency"}));
+    EXPECT_EQ(n.hints.value("urgency").metaType(), QMetaType::fromType<uchar>()) << "a byte on the bus";
+    EXPECT_EQ(n.hints.value("urgency").value<uchar>(), 0);
     EXPECT_EQ(n.timeout, 10000);
 }
 

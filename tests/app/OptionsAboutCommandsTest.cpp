@@ -121,6 +121,35 @@ TEST_F(OptionsAboutCommandsTest, ANewDataDirectoryReceivesTheListAtShutDownAndIs
     EXPECT_EQ(ui->getModel()->getItem(0)->getSummary(), "moves along");
 }
 
+// An empty data directory in the settings file is the per-user directory: the list is read
+// from there, the Data page reads "Default", and the list is saved there again.
+TEST_F(OptionsAboutCommandsTest, AnEmptyDataDirectoryIsTheDefaultOne) {
+    testsupport::writeFile(optionsFile(), "<Options>\n  <__dataDirectory></__dataDirectory>\n</Options>");
+    testsupport::writeFile(dataFile(), ModelStore::toXml({TodoItem::Fields{"stays home", "", 0, false, 1}}));
+    start();
+    ui->show();
+    ASSERT_EQ(ui->getModel()->getSize(), 1);
+    EXPECT_EQ(ui->getModel()->getItem(0)->getSummary(), "stays home");
+    int missed = 0;
+    testsupport::whenModal(
+        [&](QWidget* window) {
+            auto* dialog = qobject_cast<OptionsDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->getTabbedPane()->setCurrentIndex(2);
+            EXPECT_EQ(static_cast<DataPanel*>(dialog->page(2))->dataFileTextField()->text(), "Default");
+            QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+        },
+        nullptr, std::chrono::milliseconds(5000), &missed);
+    command(0, "&Options...")->trigger();
+    ASSERT_EQ(missed, 0);
+    EXPECT_EQ(savedOptions()._dataDirectory, std::nullopt);
+
+    ui->getModel()->getItem(0)->setSummary("still home");
+    hook();
+    hook = nullptr;
+    EXPECT_EQ(ModelStore::fromXml(testsupport::readFile(dataFile())).at(0).summary, "still home");
+}
+
 TEST_F(OptionsAboutCommandsTest, AboutOpensOverTheMainWindowWithItsHiddenMemoryReport) {
     start();
     ui->show();

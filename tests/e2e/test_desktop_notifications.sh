@@ -3,9 +3,9 @@
 # this test with a stand-in desktop (tests/e2e/desktop: a StatusNotifier watcher and a
 # notification server that reports a click only for a notification with a "default" action):
 # - A watcher with a host: Qt puts the icon on the bus, and the item registers as "Veskal".
-#   A due alarm's notification reaches the notification server with a "default" action; a
-#   click on another program's notification changes nothing; a click on the alarm's brings the
-#   window back.
+#   A due alarm's notification reaches the notification server with a "default" action and its
+#   urgency as a byte; a click on another program's notification changes nothing; a click on
+#   the alarm's brings the window back.
 # - No notification server: the failed notifications are logged once, and the program goes
 #   on (a click on the tray item still brings the window back).
 # - A watcher without a host: Qt embeds the icon in the XEmbed tray and shows its own balloon,
@@ -88,8 +88,9 @@ start_veskal
 pid=$LAST_PID
 wait_until 10 desktop_saw '^item .* id=Veskal title=Veskal$' || fail "no tray item named Veskal registered"
 alarm='^notify id=[0-9]+ app=Veskal icon=dialog-information timeout=10000 actions=default\|Open Veskal! '
-# The server reads markup, so the summary's "&" goes as an entity.
-alarm+='hints=urgency:0 summary=Alarm body=Water the plants &amp; herbs$'
+# The urgency goes as a byte (D-Bus type y). The server reads markup, so the summary's "&"
+# goes as an entity.
+alarm+='hints=urgency\(y\):0 summary=Alarm body=Water the plants &amp; herbs$'
 wait_until 10 desktop_saw "$alarm" || fail "no alarm notification with a default action"
 id=$(grep -E -m 1 "$alarm" "$DESKTOP_LOG" | sed -E 's/^notify id=([0-9]+) .*/\1/')
 no_visible_window "$pid" "Veskal!" || fail "the window showed before a click"

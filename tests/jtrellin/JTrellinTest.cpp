@@ -457,29 +457,47 @@ TEST_F(JTrellinTest, RemovingTheFocusedItemFocusesTheOneInItsPlace) {
 }
 
 // Hiding the widget that has the focus (a strip going away under its button) moves the focus
-// to the item's own title; the list does not scroll to some other item.
-TEST_F(JTrellinTest, HidingTheFocusedWidgetKeepsTheView) {
-    h.area.resize(200, 120);
-    auto* body = new QWidget;
-    auto* strip = new QPushButton("strip", body);
-    strip->setGeometry(0, 60, 100, 30);
-    auto item = std::make_shared<StubItem>("open", new QPushButton("open"), body);
-    item->getPlinth()->setObjectName("open");
-    h.add(item);
-    addButtons(10);
-    body->setMinimumHeight(100);
-    h.list->setAnimationStep(100);
-    h.list->expand(0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(0) && !h.list->isAnimating(0); }));
-    h.settle();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
-    h.bar()->setValue(10); // the strip shows at the bottom, the next item is out of view
-    strip->setFocus();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return strip->hasFocus(); }));
-    strip->hide();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(h.bar()->value(), 10);
-    EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+// to the item's own title; the list does not scroll to some other item. So too in a window that
+// is not active (a click on a button of an inactive window presses it before the window is
+// activated): once active, the focus goes to the title, not to the next widget Qt can see.
+TEST(JTrellinFocus, HidingTheFocusedWidgetKeepsTheView) {
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active window" : "inactive window");
+        ListHarness h(QSize(200, 120));
+        auto* body = new QWidget;
+        auto* strip = new QPushButton("strip", body);
+        strip->setGeometry(0, 60, 100, 30);
+        auto item = std::make_shared<StubItem>("open", new QPushButton("open"), body);
+        item->getPlinth()->setObjectName("open");
+        h.add(item);
+        for (int i = 0; i < 10; ++i)
+            h.add(buttonItem(QString::number(i)));
+        body->setMinimumHeight(100);
+        h.list->setAnimationStep(100);
+        h.list->expand(0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return h.list->isExpanded(0) && !h.list->isAnimating(0); }));
+        h.settle();
+        h.bar()->setValue(10); // the strip shows at the bottom, the next item is out of view
+        QWidget other;
+        if (active) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+            strip->setFocus();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return strip->hasFocus(); }));
+            strip->hide();
+        } else {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            strip->setFocus(Qt::MouseFocusReason); // the window's focus widget, not the application's
+            ASSERT_EQ(h.area.focusWidget(), strip);
+            strip->hide();
+            h.area.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&h.area));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.bar()->value(), 10);
+        EXPECT_EQ(QApplication::focusWidget(), item->getPlinth());
+    }
 }
 
 namespace {

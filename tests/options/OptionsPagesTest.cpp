@@ -12,11 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace optionstest;
@@ -49,6 +53,88 @@ protected:
     std::unique_ptr<PrintPanel> _print;
     std::unique_ptr<DataPanel> _data;
 };
+
+// Where a widget sits in its group's grid: the group's title, the label on its left (none for
+// a widget without one), its row and its first and last column.
+struct Place {
+    const char* group;
+    const char* label;
+    QWidget* widget;
+    int row;
+    int firstColumn;
+    int lastColumn;
+};
+
+struct GridPosition {
+    int row, column, rowSpan, columnSpan;
+    bool operator==(const GridPosition&) const = default;
+};
+
+void PrintTo(const GridPosition& p, std::ostream* os) {
+    *os << "row " << p.row << " column " << p.column << " spans " << p.rowSpan << "x" << p.columnSpan;
+}
+
+GridPosition positionIn(QGridLayout* grid, QWidget* widget) {
+    GridPosition p{-1, -1, 0, 0};
+    const int index = grid->indexOf(widget);
+    if (index >= 0)
+        grid->getItemPosition(index, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+    return p;
+}
+
+// A group of a page: its title and the heights of its rows (0 for a row of widgets, else a
+// spacer row of that height).
+struct Group {
+    const char* title;
+    std::vector<int> rows;
+};
+
+// The page holds its two groups, first above second, each with its rows, and in them exactly
+// the places given: each widget over its columns, each label in the label column of its
+// widget's row, left-aligned and centred vertically.
+void expectPlaces(QWidget* page, const Group (&groups)[2], const std::vector<Place>& places) {
+    auto* stack = qobject_cast<QVBoxLayout*>(page->layout());
+    ASSERT_NE(stack, nullptr);
+    ASSERT_GE(stack->count(), 2);
+    int gridCells = 0;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(groups[i].title);
+        auto* box = qobject_cast<QGroupBox*>(stack->itemAt(i)->widget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), groups[i].title);
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        ASSERT_NE(grid, nullptr);
+        std::vector<int> rows;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            rows.push_back(grid->rowMinimumHeight(row));
+        EXPECT_EQ(rows, groups[i].rows);
+        gridCells += grid->count();
+    }
+    int cells = 0;
+    for (const Place& place : places) {
+        SCOPED_TRACE(std::string(place.group) + " / " + (place.label ? place.label : "no label") + " / row " +
+                     std::to_string(place.row));
+        auto* box = qobject_cast<QGroupBox*>(place.widget->parentWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), place.group);
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(positionIn(grid, place.widget),
+                  (GridPosition{place.row, place.firstColumn, 1, place.lastColumn - place.firstColumn + 1}));
+        ++cells;
+        if (!place.label)
+            continue;
+        QList<QLabel*> labels;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == place.label)
+                labels << label;
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(positionIn(grid, labels[0]), (GridPosition{place.row, 0, 1, 1}));
+        EXPECT_EQ(grid->itemAt(grid->indexOf(labels[0]))->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        ++cells;
+    }
+    EXPECT_EQ(gridCells, cells) << "nothing else in the grids";
+}
 
 } // namespace
 
@@ -300,6 +386,18 @@ TEST_F(OptionsPagesTest, DataPageBrowsesForADirectoryAndSavesBothSettings) {
     EXPECT_FALSE(settingsXml().contains("__dataDirectory"));
 }
 
+// An empty directory in the settings file is the default one, as for the list itself.
+TEST_F(OptionsPagesTest, DataPageTakesAnEmptyDirectoryForTheDefault) {
+    options().setDataDirectory(QString(""));
+    DataPanel& page = dataPanel();
+    EXPECT_EQ(page.dataFileTextField()->text(), "Default");
+    QTest::mouseClick(page.browseButton(), Qt::LeftButton); // cancelled
+    ASSERT_EQ(scripted.files.size(), 1u);
+    EXPECT_EQ(scripted.files[0].choice.directory, QDir::homePath());
+    page.save();
+    EXPECT_EQ(options().getDataDirectory(), std::nullopt);
+}
+
 TEST_F(OptionsPagesTest, DataPageWarnsOfADirectoryItCannotWriteButTakesIt) {
     options().setIgnoreDeleteConfirm(true);
     DataPanel& page = dataPanel();
@@ -329,4 +427,49 @@ TEST(DataPanel, WritableDirectoryIsTriedNotGuessed) {
     EXPECT_FALSE(DataPanel::isWritableDirectory("/proc")) << "even for root";
     EXPECT_FALSE(DataPanel::isWritableDirectory(dir.filePath("file")));
     EXPECT_FALSE(DataPanel::isWritableDirectory(dir.filePath("missing")));
+}
+
+TEST_F(OptionsPagesTest, EachPageLaysItsWidgetsOutInTheGrid) {
+    {
+        SCOPED_TRACE("Alarm");
+        AlarmPanel& page = alarmPanel();
+        expectPlaces(&page, {{"Snooze", {0}}, {"Audio", {0, 16, 0, 8, 0, 16, 0, 8, 0}}},
+                     {
+                         {"Snooze", "Default delay", page.snoozeDurationList(), 0, 1, 1},
+                         {"Audio", nullptr, page.alarmEnabledBox(), 0, 0, 2},
+                         {"Audio", "Sound duration", page.soundDurationList(), 2, 1, 1},
+                         {"Audio", "Repeat delay", page.repeatDelayList(), 4, 1, 1},
+                         {"Audio", "Sound file", page.soundFileTextField(), 6, 1, 4},
+                         {"Audio", nullptr, page.browseButton(), 8, 1, 1},
+                         {"Audio", nullptr, page.defaultButton(), 8, 3, 3},
+                     });
+    }
+    {
+        SCOPED_TRACE("Print");
+        PrintPanel& page = printPanel();
+        std::vector<Place> places = {
+            {"Header", "Title", page.headerTitleField(), 0, 1, 4},
+            {"Header", nullptr, page.centerHeaderBox(), 2, 1, 4},
+        };
+        const std::pair<PrintPanel::FontRow, const char*> rows[] = {
+            {PrintPanel::HEADER_FONT, "Title"}, {PrintPanel::SUMMARY_FONT, "Summary"}, {PrintPanel::BODY_FONT, "Body"}};
+        for (const auto& [row, label] : rows) {
+            const int r = 4 * row;
+            places.push_back({"Font", label, page.fontField(row), r, 1, 4});
+            places.push_back({"Font", nullptr, page.selectButton(row), r + 2, 1, 1});
+            places.push_back({"Font", nullptr, page.defaultButton(row), r + 2, 3, 3});
+        }
+        expectPlaces(&page, {{"Header", {0, 4, 0}}, {"Font", {0, 8, 0, 16, 0, 8, 0, 16, 0, 8, 0}}}, places);
+    }
+    {
+        SCOPED_TRACE("Data");
+        DataPanel& page = dataPanel();
+        expectPlaces(&page, {{"Location", {0, 8, 0}}, {"Deletion", {0}}},
+                     {
+                         {"Location", "Data File", page.dataFileTextField(), 0, 1, 4},
+                         {"Location", nullptr, page.browseButton(), 2, 1, 1},
+                         {"Location", nullptr, page.defaultButton(), 2, 3, 3},
+                         {"Deletion", nullptr, page.confirmDeleteBox(), 0, 0, 4},
+                     });
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "EventLog.h"
 
+#include <QDBusMetaType>
+
 namespace {
 // Reasons a notification closed.
 constexpr uint DISMISSED = 2;
@@ -34,9 +36,15 @@ uint NotificationServer::Notify(const QString& appName, uint replacesId, const Q
                                 const QVariantMap& hints, int expireTimeout) {
     const uint id = replacesId != 0 && _shown.count(replacesId) ? replacesId : ++_lastId;
     _shown[id] = {appName, actions};
+    // Each hint with its D-Bus type: the protocol fixes the types of the hints it defines.
     QStringList hintTexts;
-    for (auto it = hints.begin(); it != hints.end(); ++it)
-        hintTexts << it.key() + QLatin1Char(':') + it.value().toString();
+    for (auto it = hints.begin(); it != hints.end(); ++it) {
+        const QVariant& value = it.value();
+        const QString text = value.metaType() == QMetaType::fromType<uchar>() ? QString::number(value.value<uchar>())
+                                                                               : value.toString();
+        hintTexts << it.key() + QLatin1Char('(') + QLatin1String(QDBusMetaType::typeToSignature(value.metaType()))
+                + QStringLiteral("):") + text;
+    }
     EventLog::write(QStringLiteral("notify id=%1 app=%2 icon=%3 timeout=%4 actions=%5 hints=%6 summary=%7 body=%8")
                         .arg(id)
                         .arg(EventLog::escaped(appName), EventLog::escaped(appIcon))

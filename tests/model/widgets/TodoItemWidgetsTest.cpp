@@ -553,7 +553,8 @@ TEST_F(TodoItemWidgetsInListTest, MenusOpenOnTheRightButtonRelease) {
 
 // Cancel hides the strip under the pressed button. The focus goes to the item's title and the
 // list stays where it is; it once jumped to wherever the next widget of the focus chain lay (here
-// the item that was made next, since dragged to the end).
+// the item that was made next, since dragged to the end). So too when the button is pressed in
+// an inactive window, which is activated only after the click.
 TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
     for (int i = 0; i < 30; ++i)
         addItem(QString::number(i));
@@ -561,26 +562,39 @@ TEST_F(TodoItemWidgetsInListTest, CancelOnTheStripKeepsTheListWhereItIs) {
     showActive();
     model->move(1, 29);
     list->validate();
-    auto item = model->getItem(0);
-    item->setAlarm(NOW - MINUTE);
-    TodoItemWidgets::prepareToUnfold(*item);
-    list->expand(item.get());
-    list->scrollItemToVisible(item.get());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
-    QCoreApplication::processEvents();
-    ActionPushButton* cancel = nullptr;
-    for (auto* button : body(item).alarmPanel()->findChildren<ActionPushButton*>())
-        if (button->action() == body(item).cancelAlarmAction())
-            cancel = button;
-    ASSERT_NE(cancel, nullptr);
-    const int before = scroll.verticalScrollBar()->value();
+    QWidget other;
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active window" : "inactive window");
+        auto item = model->getItem(0);
+        item->setAlarm(NOW - MINUTE);
+        TodoItemWidgets::prepareToUnfold(*item);
+        list->expand(item.get());
+        list->scrollItemToVisible(item.get());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return list->isExpanded(item.get()) && !list->isAnimating(item.get()); }));
+        QCoreApplication::processEvents();
+        ActionPushButton* cancel = nullptr;
+        for (auto* button : body(item).alarmPanel()->findChildren<ActionPushButton*>())
+            if (button->action() == body(item).cancelAlarmAction())
+                cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        const int before = scroll.verticalScrollBar()->value();
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
 
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(item->getAlarm(), 0);
-    EXPECT_FALSE(stripShown(item));
-    EXPECT_EQ(scroll.verticalScrollBar()->value(), before);
-    EXPECT_EQ(QApplication::focusWidget(), &title(item));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        if (!active) {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item->getAlarm(), 0);
+        EXPECT_FALSE(stripShown(item));
+        EXPECT_EQ(scroll.verticalScrollBar()->value(), before);
+        EXPECT_EQ(QApplication::focusWidget(), &title(item));
+    }
 }
 
 // The places of an open fired body that show its parchment: the border, the tool bar and each of
