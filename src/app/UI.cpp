@@ -30,6 +30,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyleFactory>
+#include <algorithm>
 
 namespace {
 const QString WINDOW_ICON = QStringLiteral(":/resources/small_icon_16.gif");
@@ -311,9 +312,13 @@ FrameBounds UI::checkBounds(FrameBounds r) const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
-    // Stored bounds may hold any 32-bit values: the helper works in 64 bits.
-    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height,
-                                                    ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s)));
+    const QRect area = ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s));
+    // A stored size may be anything up to the int maximum; a window that large would cost a
+    // backing store of gigabytes and still not be seen whole.
+    r.width = std::min(r.width, area.width());
+    r.height = std::min(r.height, area.height());
+    // Stored positions may hold any 32-bit values: the helper works in 64 bits.
+    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height, area);
     r.x = at.x();
     r.y = at.y();
     return r;

@@ -56,26 +56,48 @@ TEST_F(UIStartupTest, BoundsAreMovedOntoTheScreenAndStored) {
     EXPECT_EQ(w.size(), QSize(260, 400));
 }
 
-TEST_F(UIStartupTest, CheckBoundsAlignsOversizedWindowsWithTheRightAndBottomEdges) {
+TEST_F(UIStartupTest, CheckBoundsCutsWhatIsTooLargeAndKeepsWhatFits) {
     UI& w = start();
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    const FrameBounds big = w.checkBounds({-50, -50, free.width() + 100, free.height() + 100});
-    EXPECT_EQ(big.x, free.right() + 1 - (free.width() + 100));
-    EXPECT_EQ(big.y, free.bottom() + 1 - (free.height() + 100));
-    EXPECT_EQ(big.width, free.width() + 100);
+    const int l = free.left(), t = free.top(), r = free.right() + 1, b = free.bottom() + 1;
+    const int W = free.width(), H = free.height();
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        FrameBounds stored;
+        FrameBounds expected;
+    };
+    for (const Case& c : {
+             // Larger than the free area: cut to it and placed on it.
+             Case{{MAX, MAX, MAX, MAX}, {l, t, W, H}},
+             {{MIN, MIN, 40000, 40000}, {l, t, W, H}},
+             {{-50, -50, W + 100, H + 100}, {l, t, W, H}},
+             {{10, MAX, 260, MAX}, {10, t, 260, H}},
+             {{5000, t + 10, W + 1, 200}, {l, t + 10, W, 200}},
+             // Fits: moved in when it sticks out, never resized.
+             {{r - 100, t + 10, 260, 400}, {r - 260, t + 10, 260, 400}},
+             {{l, b - 10, 260, 400}, {l, b - 400, 260, 400}},
+             {{l, t, W, H}, {l, t, W, H}},
+             {{l + 10, t + 20, 260, 400}, {l + 10, t + 20, 260, 400}},
+             {{r - 260, b - 400, 260, 400}, {r - 260, b - 400, 260, 400}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.stored.x << "," << c.stored.y << " " << c.stored.width << "x"
+                                        << c.stored.height);
+        EXPECT_EQ(w.checkBounds(c.stored), c.expected);
+    }
 }
 
-TEST_F(UIStartupTest, ExtremeStoredBoundsStartWithoutOverflow) {
-    // y and height at the int maximum: the far-edge sum no longer fits an int.
-    constexpr int MAX = std::numeric_limits<int>::max();
+TEST_F(UIStartupTest, AbsurdStoredBoundsStartAWindowOnTheScreen) {
     testsupport::writeFile(optionsFile(),
-                           "<Options><__frameBounds><height>2147483647</height><width>260</width><x>10</x>"
-                           "<y>2147483647</y></__frameBounds><__windowVisible>1</__windowVisible></Options>");
+                           "<Options><__frameBounds><height>2147483647</height><width>2147483647</width><x>10</x>"
+                           "<y>2147483647</y></__frameBounds><__windowVisible>0</__windowVisible></Options>");
     UI& w = start();
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{10, free.bottom() + 1 - MAX, 260, MAX}));
-    EXPECT_EQ(w.checkBounds({MAX, MAX, MAX, MAX}),
-              (FrameBounds{free.right() + 1 - MAX, free.bottom() + 1 - MAX, MAX, MAX}));
+    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(),
+              (FrameBounds{free.x(), free.y(), free.width(), free.height()}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.pos(), free.topLeft());
+    EXPECT_EQ(w.size(), free.size());
 }
 
 TEST_F(UIStartupTest, EveryStartRewritesTheSettingsAndRotatesTheBackup) {
