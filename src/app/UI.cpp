@@ -76,24 +76,18 @@ void UI::init() {
     if (QStyleFactory::keys().contains(THEME, Qt::CaseInsensitive))
         QApplication::setStyle(THEME);
 
-    // 4. One copy only. A lock that cannot be taken for I/O reasons is ignored.
+    // 4. One copy per user. A lock that cannot be taken stops the start like any other failure
+    //    (reported, exit status 1): running unguarded would let two copies share one list.
     _appMutexOwner = std::make_unique<AppMutex>();
-    try {
-        if (!_appMutexOwner->tryLock()) {
-            _services.prompts->message(nullptr, _nls.get(QStringLiteral("title")),
-                                       _nls.get(QStringLiteral("alreadyrunningerror")), Prompts::Kind::Information);
-            ExceptionHandler::closeLog();
-            _appMutexOwner.reset();
-            requestExit(Constants::EXIT_FAILURE_STATUS);
-            return;
-        }
-        _appMutex = _appMutexOwner.get();
-    } catch (const IoFailure& failure) {
-        // Running unguarded is allowed, but worth a trace (say, another user's lock file).
-        ExceptionHandler::log(QStringLiteral("Cannot take the single-instance lock: ") +
-                              failure.message().value_or(QStringLiteral("null")));
+    if (!_appMutexOwner->tryLock()) {
+        _services.prompts->message(nullptr, _nls.get(QStringLiteral("title")),
+                                   _nls.get(QStringLiteral("alreadyrunningerror")), Prompts::Kind::Information);
+        ExceptionHandler::closeLog();
         _appMutexOwner.reset();
+        requestExit(Constants::EXIT_FAILURE_STATUS);
+        return;
     }
+    _appMutex = _appMutexOwner.get();
 
     // 5. Live re-layout while resizing is what Qt always does.
 

@@ -138,6 +138,18 @@ TEST_F(UIStartupTest, UnusableTemporaryDirectoryStillStarts) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST_F(UIStartupTest, LockThatCannotBeTakenStopsTheStart) {
+    // Running unguarded would let a second copy share the list; main() reports the failure.
+    const QString target = home.file("elsewhere");
+    ASSERT_TRUE(QFile::link(target, home.runtimeDir() + "/veskallock.mtx"));
+    EXPECT_THROW(start(), IoFailure);
+    EXPECT_FALSE(hook);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(ui->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(optionsFile())) << "the settings are not even read";
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(UIStartupTest, SettingsFromTheBackupAreAnnounced) {
     testsupport::writeFile(optionsFile(), "<Options><broken>");
     testsupport::writeFile(home.userDir() + "/veskal-options-backup.xml", optionsXml(1, 0));
@@ -165,7 +177,7 @@ TEST_F(UIStartupTest, ShutDownRecordsVisibilityAndReleasesTheLock) {
         UI& w = start();
         if (c.minimise)
             w.showMinimized();
-        const QString lock = home.path() + "/tmp/veskallock.mtx";
+        const QString lock = home.runtimeDir() + "/veskallock.mtx";
         EXPECT_TRUE(QFileInfo::exists(lock));
         hook();
         const OptionsData saved = savedOptions();
@@ -203,7 +215,7 @@ TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
     EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), "<Options/>");
     EXPECT_NE(testsupport::readFile(optionsFile()), "<Options/>") << "the settings are saved";
     EXPECT_EQ(testsupport::readFile(dataBackup()), storedList()) << "so is the list";
-    EXPECT_FALSE(QFileInfo::exists(home.path() + "/tmp/veskallock.mtx"));
+    EXPECT_FALSE(QFileInfo::exists(home.runtimeDir() + "/veskallock.mtx"));
     AppMutex next;
     EXPECT_TRUE(next.tryLock()) << "the lock is free for the next start";
     next.release();
@@ -340,7 +352,7 @@ TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) 
     testsupport::writeFile(dataFile(), storedList());
     start();
     testsupport::writeFile(optionsFile(), "<Options/>");
-    ASSERT_TRUE(breakLockDescriptor(home.path() + "/tmp/veskallock.mtx"));
+    ASSERT_TRUE(breakLockDescriptor(home.runtimeDir() + "/veskallock.mtx"));
     hook();
     hook = nullptr;
     ASSERT_EQ(errors.size(), 1) << errors.join("; ").toStdString();
