@@ -1,7 +1,11 @@
 #include "AppMutex.h"
 
+#include "model/Constants.h"
+#include "model/UserAppPreferences.h"
 #include "utils/core/Failure.h"
 
+#include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,49 +19,94 @@ IoFailure ioFailure(const QString& what, const QString& path, int error) {
     return IoFailure(what + u' ' + path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')');
 }
 
-} // namespace
-
-AppMutex::AppMutex() : AppMutex(temporaryDirectory() + u'/' + LOCK_FILENAME) {}
-
-AppMutex::AppMutex(QString lockFile) : _lockFile(std::move(lockFile)) {}
-
-AppMutex::~AppMutex() {
-    // An object going away without release() (a refused second start) must not keep the descriptor.
-    if (_channel >= 0 && !_lock)
-        ::close(_channel);
+// Only this user may add, remove or replace names in the directory.
+bool isPrivate(int directory) {
+    struct stat st {};
+    return ::fstat(directory, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-QString AppMutex::temporaryDirectory() {
-    const QString dir = qEnvironmentVariable("TMPDIR");
-    return dir.isEmpty() ? QStringLiteral("/tmp") : dir;
+bool isPrivateDirectory(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool result = isPrivate(fd);
+    ::close(fd);
+    return result;
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+AppMutex::AppMutex() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    _privateDirectory = isPrivateDirectory(runtime);
+    _directory = _privateDirectory ? runtime : UserAppPreferences::getDirectory(Constants::PERSISTANCE_APPLICATION_ID);
+    _lockFile = _directory + u'/' + LOCK_FILENAME;
+}
+
+AppMutex::~AppMutex() {
+    // An object going away without release() (a refused second start) must not keep descriptors;
+    // a held lock stays until the process ends.
+    if (!_lock) {
+        closeIfOpen(_channel);
+        closeIfOpen(_directoryChannel);
+    }
 }
 
 bool AppMutex::tryLock() {
-    const QByteArray path = _lockFile.toLocal8Bit();
+    const QByteArray name = QFile::encodeName(LOCK_FILENAME);
+    // Every step works from the one directory opened here, so the place checked is the place used.
+    int directory = ::open(QFile::encodeName(_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+        throw ioFailure(QStringLiteral("Cannot open"), _directory, errno);
+    if (_privateDirectory && !isPrivate(directory)) {
+        ::close(directory);
+        throw IoFailure(QStringLiteral("Not a private directory: ") + _directory);
+    }
     // A holder releasing the lock deletes the file while still locking it; whoever locked that
     // old file meanwhile holds a lock on a name nobody sees, so check the file is still the one
-    // at the path and try again when it is not.
+    // at the name and try again when it is not.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            throw ioFailure(QStringLiteral("Cannot open"), _lockFile, errno);
+        // Never through a symbolic link: it would create or lock a file somewhere else.
+        int fd = ::openat(directory, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            ::close(directory);
+            throw ioFailure(QStringLiteral("Cannot open"), _lockFile, error);
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+            ::close(fd);
+            ::close(directory);
+            throw IoFailure(QStringLiteral("Not a lock file of this user: ") + _lockFile);
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
+            ::close(directory);
             if (error == EWOULDBLOCK)
                 return false;
             throw ioFailure(QStringLiteral("Cannot lock"), _lockFile, error);
         }
-        struct stat opened {};
         struct stat named {};
-        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
+        if (::fstatat(directory, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             _channel = fd;
+            _directoryChannel = directory;
             _lock = true;
             return true;
         }
-        ::close(fd);
+        closeIfOpen(fd);
     }
+    ::close(directory);
     throw IoFailure(QStringLiteral("The lock file keeps changing: ") + _lockFile);
 }
 
@@ -65,10 +114,11 @@ void AppMutex::release() {
     if (!_lock)
         return;
     // Delete while still holding the lock, so no second copy can lock the old file in between.
-    ::unlink(_lockFile.toLocal8Bit().constData());
+    ::unlinkat(_directoryChannel, QFile::encodeName(LOCK_FILENAME).constData(), 0);
     const int fd = _channel;
     _lock = false;
     _channel = -1;
+    closeIfOpen(_directoryChannel);
     if (::flock(fd, LOCK_UN) != 0) {
         const int error = errno;
         ::close(fd);

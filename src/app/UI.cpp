@@ -30,6 +30,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyleFactory>
+#include <algorithm>
 
 namespace {
 const QString WINDOW_ICON = QStringLiteral(":/resources/small_icon_16.gif");
@@ -75,24 +76,18 @@ void UI::init() {
     if (QStyleFactory::keys().contains(THEME, Qt::CaseInsensitive))
         QApplication::setStyle(THEME);
 
-    // 4. One copy only. A lock that cannot be taken for I/O reasons is ignored.
+    // 4. One copy per user. A lock that cannot be taken stops the start like any other failure
+    //    (reported, exit status 1): running unguarded would let two copies share one list.
     _appMutexOwner = std::make_unique<AppMutex>();
-    try {
-        if (!_appMutexOwner->tryLock()) {
-            _services.prompts->message(nullptr, _nls.get(QStringLiteral("title")),
-                                       _nls.get(QStringLiteral("alreadyrunningerror")), Prompts::Kind::Information);
-            ExceptionHandler::closeLog();
-            _appMutexOwner.reset();
-            requestExit(Constants::EXIT_FAILURE_STATUS);
-            return;
-        }
-        _appMutex = _appMutexOwner.get();
-    } catch (const IoFailure& failure) {
-        // Running unguarded is allowed, but worth a trace (say, another user's lock file).
-        ExceptionHandler::log(QStringLiteral("Cannot take the single-instance lock: ") +
-                              failure.message().value_or(QStringLiteral("null")));
+    if (!_appMutexOwner->tryLock()) {
+        _services.prompts->message(nullptr, _nls.get(QStringLiteral("title")),
+                                   _nls.get(QStringLiteral("alreadyrunningerror")), Prompts::Kind::Information);
+        ExceptionHandler::closeLog();
         _appMutexOwner.reset();
+        requestExit(Constants::EXIT_FAILURE_STATUS);
+        return;
     }
+    _appMutex = _appMutexOwner.get();
 
     // 5. Live re-layout while resizing is what Qt always does.
 
@@ -311,9 +306,13 @@ FrameBounds UI::checkBounds(FrameBounds r) const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
-    // Stored bounds may hold any 32-bit values: the helper works in 64 bits.
-    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height,
-                                                    ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s)));
+    const QRect area = ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s));
+    // A stored size may be anything up to the int maximum; a window that large would cost a
+    // backing store of gigabytes and still not be seen whole.
+    r.width = std::min(r.width, area.width());
+    r.height = std::min(r.height, area.height());
+    // Stored positions may hold any 32-bit values: the helper works in 64 bits.
+    const QPoint at = ScreenBounds::clampToWorkArea(r.x, r.y, r.width, r.height, area);
     r.x = at.x();
     r.y = at.y();
     return r;

@@ -56,26 +56,48 @@ TEST_F(UIStartupTest, BoundsAreMovedOntoTheScreenAndStored) {
     EXPECT_EQ(w.size(), QSize(260, 400));
 }
 
-TEST_F(UIStartupTest, CheckBoundsAlignsOversizedWindowsWithTheRightAndBottomEdges) {
+TEST_F(UIStartupTest, CheckBoundsCutsWhatIsTooLargeAndKeepsWhatFits) {
     UI& w = start();
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    const FrameBounds big = w.checkBounds({-50, -50, free.width() + 100, free.height() + 100});
-    EXPECT_EQ(big.x, free.right() + 1 - (free.width() + 100));
-    EXPECT_EQ(big.y, free.bottom() + 1 - (free.height() + 100));
-    EXPECT_EQ(big.width, free.width() + 100);
+    const int l = free.left(), t = free.top(), r = free.right() + 1, b = free.bottom() + 1;
+    const int W = free.width(), H = free.height();
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        FrameBounds stored;
+        FrameBounds expected;
+    };
+    for (const Case& c : {
+             // Larger than the free area: cut to it and placed on it.
+             Case{{MAX, MAX, MAX, MAX}, {l, t, W, H}},
+             {{MIN, MIN, 40000, 40000}, {l, t, W, H}},
+             {{-50, -50, W + 100, H + 100}, {l, t, W, H}},
+             {{10, MAX, 260, MAX}, {10, t, 260, H}},
+             {{5000, t + 10, W + 1, 200}, {l, t + 10, W, 200}},
+             // Fits: moved in when it sticks out, never resized.
+             {{r - 100, t + 10, 260, 400}, {r - 260, t + 10, 260, 400}},
+             {{l, b - 10, 260, 400}, {l, b - 400, 260, 400}},
+             {{l, t, W, H}, {l, t, W, H}},
+             {{l + 10, t + 20, 260, 400}, {l + 10, t + 20, 260, 400}},
+             {{r - 260, b - 400, 260, 400}, {r - 260, b - 400, 260, 400}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.stored.x << "," << c.stored.y << " " << c.stored.width << "x"
+                                        << c.stored.height);
+        EXPECT_EQ(w.checkBounds(c.stored), c.expected);
+    }
 }
 
-TEST_F(UIStartupTest, ExtremeStoredBoundsStartWithoutOverflow) {
-    // y and height at the int maximum: the far-edge sum no longer fits an int.
-    constexpr int MAX = std::numeric_limits<int>::max();
+TEST_F(UIStartupTest, AbsurdStoredBoundsStartAWindowOnTheScreen) {
     testsupport::writeFile(optionsFile(),
-                           "<Options><__frameBounds><height>2147483647</height><width>260</width><x>10</x>"
-                           "<y>2147483647</y></__frameBounds><__windowVisible>1</__windowVisible></Options>");
+                           "<Options><__frameBounds><height>2147483647</height><width>2147483647</width><x>10</x>"
+                           "<y>2147483647</y></__frameBounds><__windowVisible>0</__windowVisible></Options>");
     UI& w = start();
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{10, free.bottom() + 1 - MAX, 260, MAX}));
-    EXPECT_EQ(w.checkBounds({MAX, MAX, MAX, MAX}),
-              (FrameBounds{free.right() + 1 - MAX, free.bottom() + 1 - MAX, MAX, MAX}));
+    EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(),
+              (FrameBounds{free.x(), free.y(), free.width(), free.height()}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.pos(), free.topLeft());
+    EXPECT_EQ(w.size(), free.size());
 }
 
 TEST_F(UIStartupTest, EveryStartRewritesTheSettingsAndRotatesTheBackup) {
@@ -116,6 +138,18 @@ TEST_F(UIStartupTest, UnusableTemporaryDirectoryStillStarts) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST_F(UIStartupTest, LockThatCannotBeTakenStopsTheStart) {
+    // Running unguarded would let a second copy share the list; main() reports the failure.
+    const QString target = home.file("elsewhere");
+    ASSERT_TRUE(QFile::link(target, home.runtimeDir() + "/veskallock.mtx"));
+    EXPECT_THROW(start(), IoFailure);
+    EXPECT_FALSE(hook);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_FALSE(ui->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(optionsFile())) << "the settings are not even read";
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(UIStartupTest, SettingsFromTheBackupAreAnnounced) {
     testsupport::writeFile(optionsFile(), "<Options><broken>");
     testsupport::writeFile(home.userDir() + "/veskal-options-backup.xml", optionsXml(1, 0));
@@ -143,7 +177,7 @@ TEST_F(UIStartupTest, ShutDownRecordsVisibilityAndReleasesTheLock) {
         UI& w = start();
         if (c.minimise)
             w.showMinimized();
-        const QString lock = home.path() + "/tmp/veskallock.mtx";
+        const QString lock = home.runtimeDir() + "/veskallock.mtx";
         EXPECT_TRUE(QFileInfo::exists(lock));
         hook();
         const OptionsData saved = savedOptions();
@@ -183,7 +217,7 @@ TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
     EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), written)
         << "the settings are saved";
     EXPECT_EQ(testsupport::readFile(dataBackup()), storedList()) << "so is the list";
-    EXPECT_FALSE(QFileInfo::exists(home.path() + "/tmp/veskallock.mtx"));
+    EXPECT_FALSE(QFileInfo::exists(home.runtimeDir() + "/veskallock.mtx"));
     AppMutex next;
     EXPECT_TRUE(next.tryLock()) << "the lock is free for the next start";
     next.release();
@@ -320,7 +354,7 @@ TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) 
     testsupport::writeFile(dataFile(), storedList());
     start();
     const QByteArray written = testsupport::readFile(optionsFile()); // by start-up
-    ASSERT_TRUE(breakLockDescriptor(home.path() + "/tmp/veskallock.mtx"));
+    ASSERT_TRUE(breakLockDescriptor(home.runtimeDir() + "/veskallock.mtx"));
     hook();
     hook = nullptr;
     ASSERT_EQ(errors.size(), 1) << errors.join("; ").toStdString();

@@ -32,7 +32,8 @@ for sig in INT HUP; do
 done
 
 # Output to a pipe whose reader has gone (Qt warns there at start when XDG_RUNTIME_DIR is not
-# set) does not end the program: it starts, and a signal still ends it in order.
+# set) does not end the program: it starts, and a signal still ends it in order. Without a
+# runtime directory the lock file lives in the per-user directory.
 mkfifo "$E2E_DIR/output"
 exec 7<>"$E2E_DIR/output" 8>"$E2E_DIR/output"
 exec 7<&-
@@ -41,8 +42,10 @@ pid=$!
 E2E_PIDS+=("$pid")
 exec 8>&-
 wait_until 10 window_of "$pid" || { wait_exit "$pid" 1; fail "a closed output ended the program (status ${EXIT_STATUS:-?})"; }
+[ -f "$USER_DIR/veskallock.mtx" ] || fail "no lock file in the per-user directory"
+[ ! -e "$LOCK_FILE" ] || fail "lock file in an unset runtime directory"
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 [ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
-[ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
+[ ! -e "$USER_DIR/veskallock.mtx" ] || fail "lock file left behind"
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A start-up failure is reported in the "Exception" box and ends the program with status 1
 # through the orderly shut-down: with both settings files malformed, neither is touched and the
-# lock file is gone afterwards. A lock file that cannot be used is logged and not fatal.
+# lock file is gone afterwards. A lock file that cannot be used stops the start the same way,
+# and whatever stands at its name is neither followed nor touched.
 source "$VESKAL_E2E_LIB"
 
 mkdir -p "$USER_DIR"
@@ -21,16 +22,27 @@ cmp -s "$USER_DIR/veskal-options-backup.xml" "$E2E_DIR/backup.xml" || fail "the 
 [ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
 grep -q ': Cannot load options file. Trying backup. ' "$USER_DIR/veskal-log.txt" || fail "failure not logged"
 
-# A lock file this user may not open (one of another user, say): the program runs unguarded
-# and says so in its log.
+# Something at the lock file's name that is no lock file of this user: a symbolic link (which
+# would create a file at its target) or a directory. Running without the lock would let a second
+# copy work on the same list, so the start ends, reported, with status 1.
 rm -f "$USER_DIR"/veskal-options*.xml
-mkdir "$LOCK_FILE"
-start_veskal
-pid=$LAST_PID
-wait_until 10 window_of "$pid" || fail "window not shown with an unusable lock file"
-wait_until 5 grep -q 'Cannot take the single-instance lock: ' "$USER_DIR/veskal-log.txt" \
-  || fail "the unusable lock was not logged"
-kill -TERM "$pid"
-wait_exit "$pid" 10 || fail "did not end on SIGTERM"
-[ -d "$LOCK_FILE" ] || fail "someone else's lock was removed"
+for planted in link directory; do
+  if [ "$planted" = link ]; then
+    ln -s "$HOME/planted-target" "$LOCK_FILE"
+  else
+    mkdir "$LOCK_FILE"
+  fi
+  start_veskal
+  pid=$LAST_PID
+  wait_until 10 visible_window "$pid" "Exception" || fail "no Exception box for a planted $planted"
+  box=$(visible_window "$pid" "Exception")
+  press Return "$box"
+  wait_exit "$pid" 10 || fail "did not end after the box ($planted)"
+  [ "$EXIT_STATUS" = 1 ] || fail "ended with $EXIT_STATUS ($planted)"
+  [ ! -e "$HOME/planted-target" ] || fail "a file was created at the link's target"
+  [ -L "$LOCK_FILE" ] || [ -d "$LOCK_FILE" ] || fail "the planted $planted was removed"
+  [ ! -e "$USER_DIR/veskal-options.xml" ] || fail "started on although the lock was not taken ($planted)"
+  rm -rf "$LOCK_FILE"
+done
+grep -q ": IoFailure - Cannot open $LOCK_FILE " "$USER_DIR/veskal-log.txt" || fail "the unusable lock was not logged"
 echo "ok"
