@@ -4,7 +4,6 @@
 #include "model/UserAppPreferences.h"
 #include "utils/core/Failure.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -19,24 +18,6 @@ IoFailure ioFailure(const QString& what, const QString& path, int error) {
     return IoFailure(what + u' ' + path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')');
 }
 
-// Only this user may add, remove or replace names in the directory.
-bool isPrivate(int directory) {
-    struct stat st {};
-    return ::fstat(directory, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool isPrivateDirectory(const QString& path) {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool result = isPrivate(fd);
-    ::close(fd);
-    return result;
-}
-
 void closeIfOpen(int& fd) {
     if (fd >= 0)
         ::close(fd);
@@ -46,9 +27,7 @@ void closeIfOpen(int& fd) {
 } // namespace
 
 AppMutex::AppMutex() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    _privateDirectory = isPrivateDirectory(runtime);
-    _directory = _privateDirectory ? runtime : UserAppPreferences::getDirectory(Constants::PERSISTANCE_APPLICATION_ID);
+    _directory = UserAppPreferences::getDirectory(Constants::PERSISTANCE_APPLICATION_ID);
     _lockFile = _directory + u'/' + LOCK_FILENAME;
 }
 
@@ -63,14 +42,10 @@ AppMutex::~AppMutex() {
 
 bool AppMutex::tryLock() {
     const QByteArray name = QFile::encodeName(LOCK_FILENAME);
-    // Every step works from the one directory opened here, so the place checked is the place used.
+    // Every step works from the one directory opened here.
     int directory = ::open(QFile::encodeName(_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0)
         throw ioFailure(QStringLiteral("Cannot open"), _directory, errno);
-    if (_privateDirectory && !isPrivate(directory)) {
-        ::close(directory);
-        throw IoFailure(QStringLiteral("Not a private directory: ") + _directory);
-    }
     // A holder releasing the lock deletes the file while still locking it; whoever locked that
     // old file meanwhile holds a lock on a name nobody sees, so check the file is still the one
     // at the name and try again when it is not.

@@ -1,16 +1,15 @@
 #pragma once
 // The single-instance lock: an exclusive lock on "veskallock.mtx", held while the program runs,
-// one per user. It lives where only this user can write, so no other account can hold, hide or
-// redirect it. A lock held by another process, or already by this one, is busy.
+// one per user. It lives in the per-user directory, beside the list it guards: no other account
+// can hold, hide or redirect it there, and every copy of the user's program finds it at the same
+// place whatever its environment. A lock held by another process, or already by this one, is busy.
 #include <QString>
 
 class AppMutex {
 public:
     static inline const QString LOCK_FILENAME = QStringLiteral("veskallock.mtx");
 
-    // Picks the place: $XDG_RUNTIME_DIR when it is a private directory of this user (absolute,
-    // owned by the effective user, writable by nobody else), else the per-user directory, which
-    // this creates when missing. The lock file itself is not touched.
+    // Creates the per-user directory when missing; the lock file itself is not touched.
     AppMutex();
     ~AppMutex();
     AppMutex(const AppMutex&) = delete;
@@ -29,7 +28,6 @@ public:
 private:
     QString _directory;
     QString _lockFile;
-    bool _privateDirectory = false; // checked again when the directory is opened
     int _directoryChannel = -1;
     int _channel = -1;
     bool _lock = false;

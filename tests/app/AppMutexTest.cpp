@@ -45,65 +45,28 @@ void makeDirectory(const QString& path, mode_t mode) {
 
 } // namespace
 
-TEST(AppMutex, LockLivesInTheRuntimeDirectoryOnlyWhenItIsPrivate) {
+TEST(AppMutex, LockLivesInThePerUserDirectoryWhateverTheEnvironmentSays) {
     testsupport::TempHome home;
     const QString own = home.userDir() + "/veskallock.mtx";
-    struct Case {
-        const char* what;
-        std::function<std::optional<QByteArray>()> runtime; // prepares the place, gives the value
-        bool used;
-    };
-    const std::vector<Case> cases = {
-        {"private", [&] { return home.runtimeDir().toUtf8(); }, true},
-        {"unset", [] { return std::nullopt; }, false},
-        {"empty", [] { return QByteArray(); }, false},
-        {"relative", [&] {
-             QDir::setCurrent(home.path());
-             return QByteArray(".run");
-         }, false},
-        {"missing", [&] { return home.file("absent").toUtf8(); }, false},
-        {"a file", [&] {
-             testsupport::writeFile(home.file("plain"), "x");
-             return home.file("plain").toUtf8();
-         }, false},
-        {"world-writable", [&] {
-             makeDirectory(home.file("world"), 0777);
-             return home.file("world").toUtf8();
-         }, false},
-        {"shared like /tmp", [&] {
-             makeDirectory(home.file("sticky"), 01777);
-             return home.file("sticky").toUtf8();
-         }, false},
-        {"group-writable", [&] {
-             makeDirectory(home.file("group"), 0770);
-             return home.file("group").toUtf8();
-         }, false},
-        {"another user's", [&] {
-             makeDirectory(home.file("foreign"), 0700);
-             // Only root can give a directory away; anyone else finds such directories around.
-             if (::geteuid() == 0) {
-                 EXPECT_EQ(::chown(QFile::encodeName(home.file("foreign")).constData(), 65534, 65534), 0);
-             }
-             return ::geteuid() == 0 ? home.file("foreign").toUtf8() : QByteArray("/");
-         }, false},
-    };
-    const QString workingDirectory = QDir::currentPath();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::EnvGuard runtime("XDG_RUNTIME_DIR", c.runtime());
-        const QString expected = c.used ? qEnvironmentVariable("XDG_RUNTIME_DIR") + "/veskallock.mtx" : own;
+    makeDirectory(home.file("run"), 0700);
+    // A shell without a runtime directory and a desktop session with one find the same lock.
+    for (const std::optional<QByteArray>& runtime : {std::optional<QByteArray>(), std::optional(home.file("run").toUtf8())}) {
+        testsupport::EnvGuard guard("XDG_RUNTIME_DIR", runtime);
         AppMutex mutex;
-        EXPECT_EQ(mutex.lockFile(), expected);
+        EXPECT_EQ(mutex.lockFile(), own);
         ASSERT_TRUE(mutex.tryLock());
-        EXPECT_TRUE(QFileInfo::exists(expected));
+        EXPECT_TRUE(QFileInfo::exists(own));
+        EXPECT_FALSE(AppMutex().tryLock()) << "busy for the other environment too";
         mutex.release();
     }
-    QDir::setCurrent(workingDirectory);
+    EXPECT_EQ(QDir(home.file("run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(home.path() + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(AppMutex, WhatIsPlantedAtTheLockNameIsNeitherFollowedNorTouched) {
     testsupport::TempHome home;
-    const QString lock = home.runtimeDir() + "/veskallock.mtx";
+    QDir().mkpath(home.userDir());
+    const QString lock = home.userDir() + "/veskallock.mtx";
     const QString target = home.file("target");
     struct Case {
         const char* what;
@@ -191,7 +154,8 @@ TEST(AppMutex, SecondHolderIsRefusedInAnyProcess) {
 
 TEST(AppMutex, StaleFileDoesNotBlock) {
     testsupport::TempHome home;
-    testsupport::writeFile(home.runtimeDir() + "/veskallock.mtx", "left by a killed run");
+    QDir().mkpath(home.userDir());
+    testsupport::writeFile(home.userDir() + "/veskallock.mtx", "left by a killed run");
     AppMutex a;
     EXPECT_TRUE(a.tryLock());
     a.release();
@@ -199,20 +163,10 @@ TEST(AppMutex, StaleFileDoesNotBlock) {
 
 TEST(AppMutex, UnusablePlaceIsAnIoFailure) {
     testsupport::TempHome home;
-    {
-        // No runtime directory, and a file where the per-user directory should be.
-        testsupport::EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
-        testsupport::writeFile(home.userDir(), "x");
-        AppMutex a;
-        EXPECT_THROW(a.tryLock(), IoFailure);
-        EXPECT_FALSE(a.isHeld());
-        QFile::remove(home.userDir());
-    }
-    // A runtime directory opened to others after it was chosen is not trusted either.
-    AppMutex b;
-    ASSERT_EQ(b.lockFile(), home.runtimeDir() + "/veskallock.mtx");
-    ::chmod(QFile::encodeName(home.runtimeDir()).constData(), 0777);
-    EXPECT_THROW(b.tryLock(), IoFailure);
-    EXPECT_FALSE(QFileInfo::exists(b.lockFile()));
-    ::chmod(QFile::encodeName(home.runtimeDir()).constData(), 0700);
+    // A file where the per-user directory should be.
+    QDir().mkpath(home.path() + "/.orbinet");
+    testsupport::writeFile(home.userDir(), "x");
+    AppMutex a;
+    EXPECT_THROW(a.tryLock(), IoFailure);
+    EXPECT_FALSE(a.isHeld());
 }

@@ -141,7 +141,8 @@ TEST_F(UIStartupTest, UnusableTemporaryDirectoryStillStarts) {
 TEST_F(UIStartupTest, LockThatCannotBeTakenStopsTheStart) {
     // Running unguarded would let a second copy share the list; main() reports the failure.
     const QString target = home.file("elsewhere");
-    ASSERT_TRUE(QFile::link(target, home.runtimeDir() + "/veskallock.mtx"));
+    ASSERT_TRUE(QDir().mkpath(home.userDir()));
+    ASSERT_TRUE(QFile::link(target, home.userDir() + "/veskallock.mtx"));
     EXPECT_THROW(start(), IoFailure);
     EXPECT_FALSE(hook);
     EXPECT_TRUE(exits.empty());
@@ -177,7 +178,7 @@ TEST_F(UIStartupTest, ShutDownRecordsVisibilityAndReleasesTheLock) {
         UI& w = start();
         if (c.minimise)
             w.showMinimized();
-        const QString lock = home.runtimeDir() + "/veskallock.mtx";
+        const QString lock = home.userDir() + "/veskallock.mtx";
         EXPECT_TRUE(QFileInfo::exists(lock));
         hook();
         const OptionsData saved = savedOptions();
@@ -217,7 +218,7 @@ TEST_F(UIStartupTest, QuitDuringTheBootPauseStartsNoWorker) {
     EXPECT_EQ(testsupport::readFile(home.userDir() + "/veskal-options-backup.xml"), written)
         << "the settings are saved";
     EXPECT_EQ(testsupport::readFile(dataBackup()), storedList()) << "so is the list";
-    EXPECT_FALSE(QFileInfo::exists(home.runtimeDir() + "/veskallock.mtx"));
+    EXPECT_FALSE(QFileInfo::exists(home.userDir() + "/veskallock.mtx"));
     AppMutex next;
     EXPECT_TRUE(next.tryLock()) << "the lock is free for the next start";
     next.release();
@@ -354,7 +355,7 @@ TEST_F(UIStartupTest, LockThatCannotBeReleasedIsReportedAndTheShutDownFinishes) 
     testsupport::writeFile(dataFile(), storedList());
     start();
     const QByteArray written = testsupport::readFile(optionsFile()); // by start-up
-    ASSERT_TRUE(breakLockDescriptor(home.runtimeDir() + "/veskallock.mtx"));
+    ASSERT_TRUE(breakLockDescriptor(home.userDir() + "/veskallock.mtx"));
     hook();
     hook = nullptr;
     ASSERT_EQ(errors.size(), 1) << errors.join("; ").toStdString();

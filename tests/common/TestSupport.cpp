@@ -45,10 +45,8 @@ EnvGuard::~EnvGuard() {
 }
 
 TempHome::TempHome()
-    : _home("HOME", _dir.path().toUtf8()), _tmp("TMPDIR", (_dir.path() + "/tmp").toUtf8()),
-      _runtime("XDG_RUNTIME_DIR", runtimeDir().toUtf8()) {
+    : _home("HOME", _dir.path().toUtf8()), _tmp("TMPDIR", (_dir.path() + "/tmp").toUtf8()) {
     QDir(_dir.path()).mkpath("tmp");
-    ::mkdir(QFile::encodeName(runtimeDir()).constData(), 0700);
 }
 
 QString TempHome::userDir() const { return _dir.path() + "/.orbinet/veskal"; }

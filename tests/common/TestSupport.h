@@ -26,8 +26,7 @@ private:
     std::optional<QByteArray> _old;
 };
 
-// A fresh temporary directory used as HOME (and TMPDIR, and a private XDG_RUNTIME_DIR, so the
-// single-instance lock is the test's own) for one test.
+// A fresh temporary directory used as HOME (and TMPDIR) for one test.
 class TempHome {
 public:
     TempHome();
@@ -35,13 +34,11 @@ public:
     QString file(const QString& relative) const { return _dir.filePath(relative); }
     // The per-user directory the program uses under this home.
     QString userDir() const;
-    QString runtimeDir() const { return _dir.path() + "/.run"; }
 
 private:
     QTemporaryDir _dir;
     EnvGuard _home;
     EnvGuard _tmp;
-    EnvGuard _runtime;
 };
 
 QByteArray readFile(const QString& path);

@@ -1,5 +1,5 @@
-# Helpers for the end-to-end tests of the real program. Each test gets its own home, temporary
-# directory and private runtime directory (so its own settings, data and lock file).
+# Helpers for the end-to-end tests of the real program. Each test gets its own home and
+# temporary directory (so its own settings, data and lock file).
 set -euo pipefail
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -12,12 +12,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 E2E_DIR="$(mktemp -d /tmp/veskal-e2e.XXXXXX)"
-export HOME="$E2E_DIR/home" TMPDIR="$E2E_DIR/tmp" XDG_RUNTIME_DIR="$E2E_DIR/run"
+export HOME="$E2E_DIR/home" TMPDIR="$E2E_DIR/tmp"
 mkdir -p "$HOME" "$TMPDIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 USER_DIR="$HOME/.orbinet/veskal"
-LOCK_FILE="$XDG_RUNTIME_DIR/veskallock.mtx"
+LOCK_FILE="$USER_DIR/veskallock.mtx"
 E2E_PIDS=()
 
 e2e_cleanup() {

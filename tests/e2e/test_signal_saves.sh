@@ -5,6 +5,7 @@
 # Output to a closed pipe does not end the program.
 source "$VESKAL_E2E_LIB"
 
+mkdir -p "$USER_DIR"
 echo "stale" >"$LOCK_FILE"
 start_veskal
 pid=$LAST_PID
@@ -32,8 +33,7 @@ for sig in INT HUP; do
 done
 
 # Output to a pipe whose reader has gone (Qt warns there at start when XDG_RUNTIME_DIR is not
-# set) does not end the program: it starts, and a signal still ends it in order. Without a
-# runtime directory the lock file lives in the per-user directory.
+# set) does not end the program: it starts, and a signal still ends it in order.
 mkfifo "$E2E_DIR/output"
 exec 7<>"$E2E_DIR/output" 8>"$E2E_DIR/output"
 exec 7<&-
@@ -42,10 +42,9 @@ pid=$!
 E2E_PIDS+=("$pid")
 exec 8>&-
 wait_until 10 window_of "$pid" || { wait_exit "$pid" 1; fail "a closed output ended the program (status ${EXIT_STATUS:-?})"; }
-[ -f "$USER_DIR/veskallock.mtx" ] || fail "no lock file in the per-user directory"
-[ ! -e "$LOCK_FILE" ] || fail "lock file in an unset runtime directory"
+[ -f "$LOCK_FILE" ] || fail "no lock file"
 kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 [ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
-[ ! -e "$USER_DIR/veskallock.mtx" ] || fail "lock file left behind"
+[ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
 echo "ok"
