@@ -3,12 +3,12 @@
 #include "ModelRecordSink.h"
 #include "model/ExceptionHandler.h"
 #include "model/ModelHost.h"
+#include "model/OutputFile.h"
 #include "model/TodoItem.h"
 #include "model/TodoModel.h"
 #include "utils/core/Failure.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <new>
 
 namespace {
@@ -25,16 +25,6 @@ QByteArray readFile(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         throw ioFailure(path, file);
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ioFailure(path, file);
-    if (file.write(bytes) != bytes.size())
-        throw ioFailure(path, file); // the temporary file is dropped with `file`
-    if (!file.commit())
-        throw ioFailure(path, file);
 }
 
 } // namespace
@@ -60,7 +50,8 @@ int AbstractImpExp::doExport(const QString& file) {
         records.reserve(std::size_t(size));
         for (int i = 0; i < size; ++i)
             records.push_back(recordOf(model.getItem(i)));
-        writeFile(file, write(records, _host.now()));
+        // Exported files go on to other programs, so they get the modes files usually get.
+        OutputFile::write(file, write(records, _host.now()), _files, OutputFile::Permissions::USUAL);
         return model.getSize();
     } catch (const std::bad_alloc&) {
         throw;

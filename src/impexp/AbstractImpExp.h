@@ -1,10 +1,12 @@
 #pragma once
 // What both formats share: the file and the live list around a format that itself only turns
 // bytes into records and records into bytes. An export is built whole before the file is
-// touched and written through a temporary file that replaces the target only when complete,
-// so a failed export never damages the file that was there.
+// touched and then written as an OutputFile: a regular file is replaced only by a complete
+// one, so a failed export never damages the file that was there, and a device or a link to
+// one is written to, never replaced.
 #include "ImpExp.h"
 #include "TodoRecord.h"
+#include "model/FileOps.h"
 
 #include <QByteArray>
 #include <memory>
@@ -16,7 +18,7 @@ class TodoItem;
 
 class AbstractImpExp : public ImpExp {
 public:
-    explicit AbstractImpExp(ModelHost& host) : _host(host) {}
+    explicit AbstractImpExp(ModelHost& host, FileOps& files = FileOps::system()) : _host(host), _files(files) {}
 
     int doImport(const QString& file) override;
     int doExport(const QString& file) override;
@@ -32,4 +34,5 @@ protected:
 
 private:
     ModelHost& _host;
+    FileOps& _files;
 };

@@ -90,17 +90,17 @@ QByteArray readOpenFile(int fd, const QString& path, qint64 size) {
 
 } // namespace
 
-FileOps::TempFile FileOps::createTemp(const QString& nearPath) {
+FileOps::TempFile FileOps::createTemp(const QString& nearPath, unsigned mode) {
     const QFileInfo info(nearPath);
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + TEMP_MARK;
     for (int attempt = 0;; ++attempt) {
         const QString path = stem + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FILE_MODE);
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (fd >= 0) {
-            // Exactly 0600 whatever the umask, before the file takes the target's place. A
+            // Exactly the mode whatever the umask, before the file takes the target's place. A
             // file system that keeps modes of its own (FAT, a share mounted through gvfs) may
-            // refuse: open() already gave at most 0600, and the save must not fail over it.
-            (void)changeMode(fd, FILE_MODE);
+            // refuse: open() already gave at most the mode, and the save must not fail over it.
+            (void)changeMode(fd, mode);
             return {fd, path, nearPath};
         }
         if (errno != EEXIST || attempt >= 100)

@@ -23,8 +23,9 @@ public:
 
     virtual ~FileOps() = default;
 
-    // A new, empty file ".<name>.tmp-<random>" beside nearPath, mode 0600, open for writing.
-    virtual TempFile createTemp(const QString& nearPath);
+    // A new, empty file ".<name>.tmp-<random>" beside nearPath, open for writing, with exactly
+    // this mode (0600 unless the caller writes a file meant for others too).
+    virtual TempFile createTemp(const QString& nearPath, unsigned mode = FILE_MODE);
     virtual void write(const TempFile& file, const QByteArray& bytes);
     virtual void sync(const TempFile& file);
     virtual void close(TempFile& file);

@@ -55,8 +55,8 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
 
 void SafeSave::copyFile(const QString& from, const QString& to, FileOps& ops) { writeFile(to, ops.readAll(from), ops); }
 
-void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& ops) {
-    const QString temp = writeTemp(to, bytes, ops);
+void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& ops, unsigned mode) {
+    const QString temp = writeTemp(to, bytes, ops, mode);
     try {
         ops.rename(temp, to);
     } catch (const Failure&) {
@@ -69,8 +69,8 @@ void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& op
     }
 }
 
-QString SafeSave::writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops) {
-    FileOps::TempFile file = ops.createTemp(nearPath);
+QString SafeSave::writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops, unsigned mode) {
+    FileOps::TempFile file = ops.createTemp(nearPath, mode);
     try {
         ops.write(file, bytes);
         ops.sync(file);

@@ -30,10 +30,12 @@ public:
     // Copies a file through a temporary file beside `to` and a rename, so `to` is either
     // its old self or a complete copy. Throws IoFailure.
     static void copyFile(const QString& from, const QString& to, FileOps& ops = FileOps::system());
-    // Writes a whole file the same way.
-    static void writeFile(const QString& to, const QByteArray& bytes, FileOps& ops = FileOps::system());
+    // Writes a whole file the same way, with this mode.
+    static void writeFile(const QString& to, const QByteArray& bytes, FileOps& ops = FileOps::system(),
+                          unsigned mode = FileOps::FILE_MODE);
 
 private:
     // Writes bytes to a new synced and closed temporary file beside nearPath; returns its path.
-    static QString writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops);
+    static QString writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops,
+                             unsigned mode = FileOps::FILE_MODE);
 };

@@ -2,10 +2,10 @@
 
 #include "PrintFailure.h"
 #include "PrintMetrics.h"
-#include "PrintoutFile.h"
 #include "TextMeasurer.h"
 #include "model/LightweightFont.h"
 #include "model/Options.h"
+#include "model/OutputFile.h"
 #include "model/TodoItem.h"
 #include "model/widgets/AlarmTimeFormat.h"
 #include "utils/core/Failure.h"
@@ -283,7 +283,7 @@ void TodoPrintable::printTo(QPrinter& printer, FileOps& files) const {
             return;
     }
     try {
-        PrintoutFile::write(file, pdf.data(), files);
+        OutputFile::write(file, pdf.data(), files, OutputFile::Permissions::PRIVATE);
     } catch (const IoFailure& failure) {
         throw PrintFailure(QStringLiteral("Cannot write the printout to ") + failure.message().value_or(file));
     }

@@ -43,7 +43,7 @@ public:
     // Prints on the printer: the pages of its page range (all when it has none), repeated for
     // the copies a printer cannot make itself. Throws PrintFailure when the printer or its
     // output file refuses. A PDF file is made whole first and only then written (see
-    // PrintoutFile), since Qt's PDF engine does not tell when a write fails.
+    // OutputFile), since Qt's PDF engine does not tell when a write fails.
     void printTo(QPrinter& printer, FileOps& files = FileOps::system()) const;
     // Paints the pages that the printer's settings choose on device, at the given resolution;
     // target names the device in failures. False when there was nothing to print.

@@ -58,6 +58,10 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+UmaskGuard::UmaskGuard(unsigned mask) : _old(::umask(mode_t(mask))) {}
+
+UmaskGuard::~UmaskGuard() { ::umask(mode_t(_old)); }
+
 int fileMode(const QString& path) {
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)

@@ -41,6 +41,18 @@ private:
     EnvGuard _tmp;
 };
 
+// Sets the process's umask for the lifetime of the guard.
+class UmaskGuard {
+public:
+    explicit UmaskGuard(unsigned mask);
+    ~UmaskGuard();
+    UmaskGuard(const UmaskGuard&) = delete;
+    UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+private:
+    unsigned _old;
+};
+
 QByteArray readFile(const QString& path);
 // File mode bits (07777) of the path itself, or -1 when it cannot be read.
 int fileMode(const QString& path);

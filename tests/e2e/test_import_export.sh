@@ -2,7 +2,8 @@
 # File > Import and File > Export in the real program: a CSV file named in the file chooser is
 # imported (the count box follows the chooser, the items join the list with their alarm
 # scheduled), the list is exported and exported again to the same name typed without its
-# extension (which asks before replacing the file), then exported as iCalendar (the type chosen
+# extension (which asks before replacing the file), an export to a link to a full device is
+# reported and leaves link and device alone, then the list is exported as iCalendar (the type chosen
 # in the chooser) and imported back from that file; a calendar nested too deeply is refused, and
 # the list saved at the end holds the items of both imports.
 source "$VESKAL_E2E_LIB"
@@ -89,6 +90,20 @@ for round in 1 2; do
   grep -q '^"Pay the rent",,,"True","2 Jan 2099","08:00",' "$HOME/exported.csv" || fail "row not exported: $(cat "$HOME/exported.csv")"
   [ ! -e "$HOME/exported" ] || fail "written under the bare name"
 done
+
+# --- To a link to a device that is always full: the failure is shown with the file and the
+# cause, and the device is written to, not replaced by a file.
+ln -s /dev/full "$HOME/full.csv"
+menu_command "$pid" "$win" alt+f e visible_window "$pid" "Export" || fail "File > Export showed no chooser"
+choose_file "$pid" "Export" "full.csv" "Confirm Overwrite" || fail "no overwrite question for full.csv"
+press Return "$BOX" # Yes
+wait_until 10 visible_window "$pid" "Exception" || fail "the failed export was not shown"
+expected="IoFailure - $HOME/full.csv (No space left on device)"
+grep -qF "$expected" "$USER_DIR/veskal-log.txt" || fail "not logged as \"$expected\": $(cat "$USER_DIR/veskal-log.txt")"
+[ -L "$HOME/full.csv" ] && [ "$(readlink "$HOME/full.csv")" = /dev/full ] || fail "the link was replaced"
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+close_box "$pid" "$(visible_window "$pid" "Exception")" || fail "the error box stayed"
+no_visible_window "$pid" "Export" || fail "a count was shown for the failed export"
 
 # --- The same list as iCalendar, and back.
 menu_command "$pid" "$win" alt+f e visible_window "$pid" "Export" || fail "File > Export showed no chooser"

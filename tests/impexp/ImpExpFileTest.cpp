@@ -4,17 +4,23 @@
 #include "impexp/ImpExpFactory.h"
 #include "impexp/OutlookCsvImpExp.h"
 #include "model/ExceptionHandler.h"
+#include "model/FileOps.h"
 #include "model/TodoItemAlarmRunnable.h"
 #include "model/TodoModel.h"
+#include "utils/core/Failure.h"
 
 #include "../model/FakeModelHost.h"
 #include "ImpExpTestSupport.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace impexptest;
 
@@ -154,9 +160,74 @@ TEST_F(ImpExpFileTest, AFailedExportLeavesTheFileAsItWas) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"old.ics"}) << "no temporary file is left";
 }
 
+namespace {
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A disk that fills up half-way through the file.
+class FullHalfWay : public FileOps {
+public:
+    void write(const TempFile& file, const QByteArray& bytes) override {
+        FileOps::write(file, bytes.left(bytes.size() / 2));
+        throw IoFailure(file.shownPath() + " (" + reason(ENOSPC) + ")");
+    }
+};
+
+} // namespace
+
+// A device is written, never replaced by a file of its own name, also through a link; a full
+// one is reported with the chosen file and the cause.
+TEST_F(ImpExpFileTest, AnExportToADeviceWritesToItOrReportsItsCause) {
+    struct stat full;
+    ASSERT_EQ(::stat("/dev/full", &full), 0);
+    ASSERT_TRUE(S_ISCHR(full.st_mode));
+    add({"item", "", 0, false});
+    for (ImpExp* format : {&csv, &ics}) {
+        SCOPED_TRACE(format->getFileExtension().toStdString());
+        const QString toFull = file("full" + format->getFileExtension());
+        const QString toNull = file("null" + format->getFileExtension());
+        ASSERT_TRUE(QFile::link("/dev/full", toFull));
+        ASSERT_TRUE(QFile::link("/dev/null", toNull));
+        errors.clear();
+        EXPECT_EQ(format->doExport(toFull), -1);
+        EXPECT_EQ(errors, QStringList{"IoFailure\n\n" + toFull + " (" + reason(ENOSPC) + ")"});
+        EXPECT_EQ(format->doExport(toNull), 1);
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(QFile::symLinkTarget(toFull), "/dev/full") << "the link stays";
+        EXPECT_EQ(QFile::symLinkTarget(toNull), "/dev/null");
+    }
+    struct stat after;
+    ASSERT_EQ(::stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << "/dev/full is still the device";
+    EXPECT_EQ(after.st_rdev, full.st_rdev);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"full.csv", "full.ics", "null.csv", "null.ics"}));
+}
+
+TEST_F(ImpExpFileTest, AnExportThatFailsPartWayLeavesTheOldFile) {
+    for (const TodoRecord& r : fixtureList())
+        add(r);
+    const QByteArray old = "the user's old file";
+    testsupport::writeFile(file("old.csv"), old);
+    ASSERT_EQ(::chmod(QFile::encodeName(file("old.csv")).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link("old.csv", file("link.csv")));
+    FullHalfWay fullDisk;
+    OutlookCsvImpExp onFullDisk(host, fullDisk);
+    EXPECT_EQ(onFullDisk.doExport(file("link.csv")), -1);
+    EXPECT_EQ(errors, QStringList{"IoFailure\n\n" + file("old.csv") + " (" + reason(ENOSPC) + ")"});
+    EXPECT_EQ(testsupport::readFile(file("old.csv")), old);
+    EXPECT_EQ(testsupport::fileMode(file("old.csv")), 0640);
+    EXPECT_EQ(QFile::symLinkTarget(file("link.csv")), file("old.csv"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"link.csv", "old.csv"}))
+        << "no temporary file is left";
+}
+
 TEST_F(ImpExpFileTest, ExportReplacesTheFileAndCountsTheList) {
+    const testsupport::UmaskGuard umask{022};
     EXPECT_EQ(csv.doExport(file("empty.csv")), 0) << "an empty CSV list is the header alone";
     EXPECT_EQ(testsupport::readFile(file("empty.csv")).count('\n'), 2);
+    EXPECT_EQ(testsupport::fileMode(file("empty.csv")), 0644) << "made for other programs to read";
     testsupport::writeFile(file("out.csv"), QByteArray(100'000, 'x'));
     for (const TodoRecord& r : fixtureList())
         add(r);

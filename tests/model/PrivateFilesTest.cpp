@@ -18,16 +18,6 @@ using testsupport::fileMode;
 
 namespace {
 
-// The usual umask of a desktop session, which left every file readable by everyone.
-class UmaskGuard {
-public:
-    explicit UmaskGuard(mode_t mask) : _old(::umask(mask)) {}
-    ~UmaskGuard() { ::umask(_old); }
-
-private:
-    mode_t _old;
-};
-
 class PrivateFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +33,8 @@ protected:
         Options::resetForTests();
     }
 
-    UmaskGuard umask{022};
+    // The usual umask of a desktop session, which left every file readable by everyone.
+    testsupport::UmaskGuard umask{022};
     testsupport::TempHome home;
     FakeModelHost host;
 };

@@ -26,9 +26,9 @@ public:
     Mode mode = Mode::Fail;
     QStringList calls;
 
-    TempFile createTemp(const QString& nearPath) override {
+    TempFile createTemp(const QString& nearPath, unsigned mode = FILE_MODE) override {
         step("createTemp " + name(nearPath));
-        return FileOps::createTemp(nearPath);
+        return FileOps::createTemp(nearPath, mode);
     }
     void write(const TempFile& f, const QByteArray& bytes) override {
         step("write " + name(f.path));

@@ -1,7 +1,7 @@
-#include "PrintoutFile.h"
+#include "OutputFile.h"
 
-#include "model/FileOps.h"
-#include "model/SafeSave.h"
+#include "FileOps.h"
+#include "SafeSave.h"
 #include "utils/core/Failure.h"
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,19 +50,44 @@ QFileInfo followLinks(const QString& path) {
     return info;
 }
 
+// What open(..., 0666) gives a new file: 0666 less the umask. Reading the umask means setting
+// it, which other threads would feel, so it is taken from /proc; unknown, the owner only.
+unsigned newFileMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666 & ~mask;
+        }
+    }
+    return FileOps::FILE_MODE;
+}
+
 } // namespace
 
-void PrintoutFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops) {
+void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
     const QFileInfo target = followLinks(chosen);
     if (target.isSymLink())
         failWithErrno(chosen, ELOOP);
     const QString path = target.filePath();
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
         writeInPlace(chosen, path, bytes, ops);
         return;
     }
-    SafeSave::writeFile(path, bytes, ops);
+    // The folder would let a read-only file be replaced, but its owner made it so to keep it.
+    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        failWithErrno(chosen, EACCES);
+    unsigned mode = FileOps::FILE_MODE;
+    if (permissions == Permissions::USUAL)
+        mode = exists ? unsigned(st.st_mode & 0777) : newFileMode();
+    SafeSave::writeFile(path, bytes, ops, mode);
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Puts a finished document (a printout, an export) into the file the user chose. A link is
+// followed, so the document lands where the link points and the link stays. A regular file
+// (or a new one) is replaced through a temporary file beside it, so a failed write leaves the
+// old file as it was; a device or a pipe cannot be replaced and is written directly.
+#include <QByteArray>
+#include <QString>
+
+class FileOps;
+
+class OutputFile {
+public:
+    // Who may read the file written.
+    enum class Permissions {
+        PRIVATE, // its owner only (0600), like the program's own files
+        USUAL,   // a replaced file keeps its mode; a new one gets what the umask allows
+    };
+
+    // Throws IoFailure("<path> (<reason>)").
+    static void write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions);
+};
