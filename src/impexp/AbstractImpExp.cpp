@@ -8,30 +8,13 @@
 #include "model/TodoModel.h"
 #include "utils/core/Failure.h"
 
-#include <QFile>
 #include <new>
-
-namespace {
-
-IoFailure ioFailure(const QString& path, const QFileDevice& file) {
-    return IoFailure(path + QStringLiteral(" (") + file.errorString() + QStringLiteral(")"));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ioFailure(path, file);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ioFailure(path, file);
-    return bytes;
-}
-
-} // namespace
 
 int AbstractImpExp::doImport(const QString& file) {
     try {
-        const QByteArray bytes = readFile(file);
+        // Only a regular file: a pipe nobody writes to would hold the window for ever, and a
+        // device such as /dev/zero would be read until memory runs out.
+        const QByteArray bytes = _files.readAll(file);
         ModelRecordSink sink(_host);
         return read(bytes, sink, _host.now());
     } catch (const std::bad_alloc&) {

@@ -121,6 +121,24 @@ TEST_F(ImpExpFileTest, FilesThatCannotBeReadAreReported) {
     EXPECT_TRUE(errors[1].startsWith("IoFailure\n\n" + file("missing.csv"))) << errors[1].toStdString();
 }
 
+TEST_F(ImpExpFileTest, OnlyRegularFilesAreReadAndTheOthersAreRefusedAtOnce) {
+    // A pipe nobody writes to would wait for ever; /dev/zero never ends.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.csv")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", file("zero.ics")));
+    QDir().mkpath(file("folder.csv"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"pipe.csv", "Not a regular file"}, {"zero.ics", "Not a regular file"}, {"folder.csv", "Is a directory"}};
+    for (const auto& c : cases) {
+        errors.clear();
+        ImpExp& format = QString(c.name).endsWith(".csv") ? csv : ics;
+        EXPECT_EQ(format.doImport(file(c.name)), -1) << c.name;
+        EXPECT_EQ(errors, QStringList({"IoFailure\n\n" + file(c.name) + " (" + c.reason + ")"})) << c.name;
+    }
+    EXPECT_EQ(model->getSize(), 0);
+}
+
 TEST_F(ImpExpFileTest, HostileCalendarsAreRefusedWholeAndTheProgramGoesOn) {
     const QByteArray one = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
     testsupport::writeFile(file("nul.ics"), one + '\0' + one);
