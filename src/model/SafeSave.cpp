@@ -53,8 +53,6 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
     return result;
 }
 
-void SafeSave::copyFile(const QString& from, const QString& to, FileOps& ops) { writeFile(to, ops.readAll(from), ops); }
-
 void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& ops, unsigned mode) {
     const QString temp = writeTemp(to, bytes, ops, mode);
     try {

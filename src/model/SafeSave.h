@@ -27,10 +27,8 @@ public:
     static Result save(const QString& target, const QString& backup, const QByteArray& bytes, KnownDocument& known,
                        FileOps& ops = FileOps::system());
 
-    // Copies a file through a temporary file beside `to` and a rename, so `to` is either
-    // its old self or a complete copy. Throws IoFailure.
-    static void copyFile(const QString& from, const QString& to, FileOps& ops = FileOps::system());
-    // Writes a whole file the same way, with this mode.
+    // Writes a whole file through a temporary file beside `to` and a rename, so `to` is either
+    // its old self or the complete new one, with this mode. Throws IoFailure.
     static void writeFile(const QString& to, const QByteArray& bytes, FileOps& ops = FileOps::system(),
                           unsigned mode = FileOps::FILE_MODE);
 

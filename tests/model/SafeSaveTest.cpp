@@ -376,16 +376,6 @@ TEST_F(SafeSaveTest, FailuresNameTheFileNotItsTemporary) {
     }
 }
 
-TEST_F(SafeSaveTest, CopyFileReplacesTheCopyWhole) {
-    writeFile(main(), "content");
-    writeFile(path("copy.xml"), "previous");
-    SafeSave::copyFile(main(), path("copy.xml"));
-    EXPECT_EQ(readFile(path("copy.xml")), "content");
-    EXPECT_THROW(SafeSave::copyFile(path("missing.xml"), path("copy.xml")), IoFailure);
-    EXPECT_EQ(readFile(path("copy.xml")), "content");
-    EXPECT_EQ(entries(), QStringList({"copy.xml", "main.xml"}));
-}
-
 } // namespace
 
 // Some file systems keep modes of their own and refuse chmod (a share mounted through gvfs
