@@ -139,6 +139,16 @@ protected:
         (void)model->getTrellinItemCount();
         announcements << (model->isModified() ? "changed, modified" : "changed");
     }
+    // A fresh run for the next case of a table: no log, and an empty folder of this name.
+    QString startOverWithAnEmptyFolder(const QString& name) {
+        TearDown();
+        SetUp();
+        QFile::remove(home.userDir() + "/veskal-log.txt");
+        const QString folder = home.file(name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return folder;
+    }
     QStringList summaries() const {
         QStringList out;
         for (int i = 0; i < model->getSize(); ++i)
@@ -671,12 +681,7 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        QFile::remove(home.userDir() + "/veskal-log.txt");
-        const QString folder = home.file("shared");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = startOverWithAnEmptyFolder("shared");
         const QString dataFile = folder + "/veskal-data.xml";
         const QString elsewhere = home.file("letter.xml"); // some other file of the user's
         writeFile(elsewhere, planted);
@@ -722,12 +727,7 @@ TEST_F(TodoModelTest, SharedDataFolderChecksHoldForAnyAccount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        QFile::remove(home.userDir() + "/veskal-log.txt");
-        const QString folder = home.file("shared");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = startOverWithAnEmptyFolder("shared");
         changeMode(folder, 01777);
         const QString dataFile = folder + "/veskal-data.xml";
         c.arrange(dataFile);
