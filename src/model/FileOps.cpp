@@ -18,9 +18,7 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-[[noreturn]] void failWithErrno(const QString& path, int error) {
-    throw IoFailure(QStringLiteral("%1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
+[[noreturn]] void failWithErrno(const QString& path, int error) { throw IoFailure(FileOps::errnoMessage(path, error)); }
 
 const QString TEMP_MARK = QStringLiteral(".tmp-");
 constexpr int TEMP_SUFFIX_MAX = 10; // 48 random bits in base 36
@@ -136,6 +134,10 @@ void FileOps::close(TempFile& file) {
     // Linux releases the descriptor even when close reports an error; never retry it.
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
         failWithErrno(file.shownPath(), errno);
+}
+
+QString FileOps::errnoMessage(const QString& path, int error) {
+    return QStringLiteral("%1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }

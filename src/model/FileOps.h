@@ -44,6 +44,8 @@ public:
     // The real file system.
     static FileOps& system();
 
+    // "<path> (<the system's text for the error number>)", the wording of every file failure.
+    static QString errnoMessage(const QString& path, int error);
     // Reads a regular file whole (as readAll does on the real file system).
     static QByteArray readRegularFile(const QString& path);
     // Reads a stored file like readRegularFile. In a folder that other accounts can write to,

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +15,7 @@ namespace {
 
 constexpr int MAX_LINKS = 40; // as many as the kernel follows
 
-[[noreturn]] void failWithErrno(const QString& path, int error) {
-    throw IoFailure(QStringLiteral("%1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
+[[noreturn]] void failWithErrno(const QString& path, int error) { throw IoFailure(FileOps::errnoMessage(path, error)); }
 
 // Writes straight into a device or pipe that is there already. Non-blocking open, so a pipe
 // nobody reads fails at once instead of hanging the window.

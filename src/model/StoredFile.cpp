@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,8 +132,7 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
         // saves would put the defaults over the backup too.
         if (isMissing(names.backup))
             return Source::Missing;
-        ExceptionHandler::log(names.failureLogPrefix + names.main + QStringLiteral(" (") +
-                              QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');
+        ExceptionHandler::log(names.failureLogPrefix + FileOps::errnoMessage(names.main, ENOENT));
     } else {
         std::optional<QByteArray> bytes;
         try {

@@ -10,13 +10,19 @@ printf '<Options><__width>12' >"$USER_DIR/veskal-options.xml"
 printf '<Options><__height>x</__height></Options>' >"$USER_DIR/veskal-options-backup.xml"
 cp "$USER_DIR/veskal-options.xml" "$E2E_DIR/main.xml"
 cp "$USER_DIR/veskal-options-backup.xml" "$E2E_DIR/backup.xml"
-start_veskal
-pid=$LAST_PID
-wait_until 10 visible_window "$pid" "Exception" || fail "no Exception box"
-box=$(visible_window "$pid" "Exception")
-press Return "$box"
-wait_exit "$pid" 10 || fail "did not end after the box"
-[ "$EXIT_STATUS" = 1 ] || fail "ended with $EXIT_STATUS"
+# Starts the program and expects the start to fail: the "Exception" box, dismissed, then status 1.
+start_expecting_failure() {
+  local what=$1 pid box
+  start_veskal
+  pid=$LAST_PID
+  wait_until 10 visible_window "$pid" "Exception" || fail "no Exception box ($what)"
+  box=$(visible_window "$pid" "Exception")
+  press Return "$box"
+  wait_exit "$pid" 10 || fail "did not end after the box ($what)"
+  [ "$EXIT_STATUS" = 1 ] || fail "ended with $EXIT_STATUS ($what)"
+}
+
+start_expecting_failure "malformed settings"
 cmp -s "$USER_DIR/veskal-options.xml" "$E2E_DIR/main.xml" || fail "the settings file was touched"
 cmp -s "$USER_DIR/veskal-options-backup.xml" "$E2E_DIR/backup.xml" || fail "the backup was touched"
 [ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
@@ -32,13 +38,7 @@ for planted in link directory; do
   else
     mkdir "$LOCK_FILE"
   fi
-  start_veskal
-  pid=$LAST_PID
-  wait_until 10 visible_window "$pid" "Exception" || fail "no Exception box for a planted $planted"
-  box=$(visible_window "$pid" "Exception")
-  press Return "$box"
-  wait_exit "$pid" 10 || fail "did not end after the box ($planted)"
-  [ "$EXIT_STATUS" = 1 ] || fail "ended with $EXIT_STATUS ($planted)"
+  start_expecting_failure "a planted $planted"
   [ ! -e "$HOME/planted-target" ] || fail "a file was created at the link's target"
   [ -L "$LOCK_FILE" ] || [ -d "$LOCK_FILE" ] || fail "the planted $planted was removed"
   [ ! -e "$USER_DIR/veskal-options.xml" ] || fail "started on although the lock was not taken ($planted)"
