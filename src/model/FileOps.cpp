@@ -23,10 +23,7 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 const QString TEMP_MARK = QStringLiteral(".tmp-");
 constexpr int TEMP_SUFFIX_MAX = 10; // 48 random bits in base 36
 
-[[noreturn]] void failAsForeign(const QString& path) {
-    throw IoFailure(QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)")
-                        .arg(path));
-}
+[[noreturn]] void failAsForeign(const QString& path) { throw IoFailure(FileOps::foreignMessage(path)); }
 
 // Calls lookup(buffer, size) with a growing buffer until it no longer asks for more room.
 template <class Lookup>
@@ -143,6 +140,10 @@ QString FileOps::errnoMessage(const QString& path, int error) {
 QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }
 
 QByteArray FileOps::readRegularFile(const QString& path) { return readRegular(path, std::nullopt); }
+
+QString FileOps::foreignMessage(const QString& path) {
+    return QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)").arg(path);
+}
 
 QByteArray FileOps::readStoredFile(const QString& path) {
     if (!othersCanWriteTo(QFileInfo(path).absolutePath()))

@@ -56,6 +56,8 @@ public:
     // Whether readStoredFile refuses what is at the path itself (a link, even one that leads
     // nowhere, is not followed).
     bool isForeign(const QString& path);
+    // "<path> (Belongs to another account, …)", the failure of a file readStoredFile refuses.
+    static QString foreignMessage(const QString& path);
     // Whether accounts other than this one can add or replace entries in the folder: it is
     // writable by all, or by a group that is not this account's alone, or it belongs to
     // another account (root aside, which can change anything anyway). Links are followed.

@@ -182,8 +182,7 @@ std::unique_ptr<Options> Options::loadOptions() {
     const QSize screen = screenSize();
     OptionsData data(screen);
     const StoredFile::Names names{dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME,
-                                  QStringLiteral("Cannot load options file. Trying backup. "),
-                                  QStringLiteral("veskal-options"), dir};
+                                  QStringLiteral("Cannot load options file. Trying backup. "), KEPT_STEM, dir};
     KnownDocument known;
     const auto source = StoredFile::load(
         names, [&](const QByteArray& bytes) { data = OptionsData::fromXml(bytes, screen); }, known);
@@ -202,8 +201,11 @@ void Options::save() {
         // Taken under the save lock, so of two saves the later one writes the later values.
         const QByteArray bytes = snapshot().toXml();
         try {
-            const auto result =
-                SafeSave::save(dir + u'/' + FILENAME, dir + u'/' + BACKUP_FILENAME, bytes, _savedDocument);
+            const QString file = dir + u'/' + FILENAME;
+            const auto keep = [&](const QByteArray& replaced) {
+                StoredFile::keepReplacedCopy(replaced, file, dir, KEPT_STEM);
+            };
+            const auto result = SafeSave::save(file, dir + u'/' + BACKUP_FILENAME, bytes, _savedDocument, keep);
             if (result.backupProblem)
                 ExceptionHandler::log(QStringLiteral("Cannot refresh the options backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {

@@ -52,6 +52,8 @@ public:
 
     static inline const QString FILENAME = QStringLiteral("veskal-options.xml");
     static inline const QString BACKUP_FILENAME = QStringLiteral("veskal-options-backup.xml");
+    // Copies of a settings file that failed to load or was replaced unread.
+    static inline const QString KEPT_STEM = QStringLiteral("veskal-options");
 
     // Defaults for the primary screen (1024 x 768 when there is none).
     Options();

@@ -19,22 +19,34 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 } // namespace
 
 SafeSave::Result SafeSave::save(const QString& target, const QString& backup, const QByteArray& bytes,
-                                KnownDocument& known, FileOps& ops) {
+                                KnownDocument& known, const KeepReplaced& keepReplaced, FileOps& ops) {
     const QString temp = writeTemp(target, bytes, ops);
 
     Result result;
     try {
-        // With nothing known (a file that failed to load, one in a folder chosen since) the
-        // target is left out of the backup, which may hold the last good copy; so is a target
-        // that went missing (a data folder on a drive that is not mounted, say).
-        if (!known.isEmpty() && ops.exists(target)) {
-            try {
-                const QByteArray previous = ops.readAll(target);
-                if (!known.holds(previous))
-                    throw IoFailure(target + QStringLiteral(" (Not what the program last read or wrote)"));
-                writeFile(backup, previous, ops);
-            } catch (const Failure& f) {
-                result.backupProblem = f.message().value_or(QStringLiteral("null"));
+        // Only a target that holds the document the program knows (loaded or saved) becomes the
+        // backup, which may hold the last good copy. Any other is kept aside before it is
+        // replaced: it may be a list the program never saw, in a data folder chosen since or
+        // changed behind its back. Another account's file in a shared folder is neither.
+        if (ops.exists(target)) {
+            if (ops.isForeign(target)) {
+                result.backupProblem = FileOps::foreignMessage(target);
+            } else {
+                QByteArray previous;
+                bool unknown = false;
+                try {
+                    previous = ops.readAll(target);
+                    unknown = !known.holds(previous);
+                    if (!unknown)
+                        writeFile(backup, previous, ops);
+                    else if (!known.isEmpty())
+                        throw IoFailure(target + QStringLiteral(" (Not what the program last read or wrote)"));
+                } catch (const Failure& f) {
+                    result.backupProblem = f.message().value_or(QStringLiteral("null"));
+                }
+                // A copy that cannot be kept fails the save: the target stays as it is.
+                if (unknown)
+                    keepReplaced(previous);
             }
         }
         ops.rename(temp, target);

@@ -4,12 +4,14 @@
 // backup, and only then is the temporary file renamed over the target. A crash or a full disk
 // at any point leaves either the old or the new target, and the backup is copied, not moved,
 // so it also works when the backup lives on another volume than the target. Only a previous
-// target that holds the document the program knows (loaded or saved) is copied.
+// target that holds the document the program knows (loaded or saved) is copied; any other is
+// handed to the caller to keep before it is replaced.
 #include "FileOps.h"
 #include "KnownDocument.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SafeSave {
@@ -19,13 +21,18 @@ public:
         std::optional<QString> backupProblem;
     };
 
-    // Throws IoFailure when the new document cannot be written or put in place; the target
-    // and the backup are then untouched and no temporary file is left. `known` is what the
-    // target is known to hold; the backup is refreshed only from a target that still holds
-    // it, and is otherwise left as it is (it may be the last good copy). Once the new
+    // Called with the bytes of a target the save is about to replace that does not hold the
+    // known document; it keeps them somewhere or throws IoFailure.
+    using KeepReplaced = std::function<void(const QByteArray& bytes)>;
+
+    // Throws IoFailure when the new document cannot be written or put in place, or when a target
+    // that is not the known document cannot be kept; the target and the backup are then
+    // untouched and no temporary file is left. `known` is what the target is known to hold;
+    // the backup is refreshed only from a target that still holds it, and is otherwise left as
+    // it is (it may be the last good copy) while the target goes to keepReplaced. Once the new
     // document is in place, `known` is that document.
     static Result save(const QString& target, const QString& backup, const QByteArray& bytes, KnownDocument& known,
-                       FileOps& ops = FileOps::system());
+                       const KeepReplaced& keepReplaced, FileOps& ops = FileOps::system());
 
     // Writes a whole file through a temporary file beside `to` and a rename, so `to` is either
     // its old self or the complete new one, with this mode. Throws IoFailure.

@@ -22,7 +22,7 @@ public:
         QString main;             // path of the main file
         QString backup;           // path of the backup file
         QString failureLogPrefix; // e.g. "Cannot load options file. Trying backup. "
-        QString unreadableStem;   // e.g. "veskal-options": a failed main is kept as <stem>-unreadable-<time>.xml
+        QString keptStem;         // e.g. "veskal-options": a failed main is kept as <stem>-unreadable-<time>.xml
         QString keepDirectory;    // where that copy goes (the per-user directory)
     };
 
@@ -47,10 +47,18 @@ public:
     // returns the path of the copy that holds them, or an empty string when none could be kept.
     static QString keepUnreadableCopy(const QByteArray& bytes, const QString& path, const QString& dir,
                                       const QString& stem);
+    // Keeps the bytes of a file that a save is about to replace although the program never read
+    // them whole nor wrote them (changed behind its back, or found in a data folder chosen since)
+    // as <dir>/<stem>-replaced-<yyyyMMdd-HHmmss>.xml and logs it, unless the newest kept copy of
+    // either kind holds them already. Returns the path of the copy that holds them; throws
+    // IoFailure when none can be kept, and the save must not go on then.
+    static QString keepReplacedCopy(const QByteArray& bytes, const QString& path, const QString& dir,
+                                    const QString& stem);
 
     // Removes the program's own temporary files for `path` (".<name>.tmp-<random>", regular
     // files only) from its folder.
     static void removeLeftovers(const QString& path);
-    // The same for the temporary files of kept copies <stem>-unreadable-*.xml in dir.
+    // The same for the temporary files of kept copies <stem>-unreadable-*.xml and
+    // <stem>-replaced-*.xml in dir.
     static void removeKeptCopyLeftovers(const QString& dir, const QString& stem);
 };

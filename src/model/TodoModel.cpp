@@ -54,8 +54,7 @@ QString TodoModel::backupFilePath() { return perUserDirectory() + u'/' + BACKUP_
 void TodoModel::load() {
     const QString dir = perUserDirectory();
     const StoredFile::Names names{dataFilePath(), dir + u'/' + BACKUP_MODEL_FILENAME,
-                                  QStringLiteral("Cannot load data file. Trying backup. "), QStringLiteral("veskal-data"),
-                                  dir};
+                                  QStringLiteral("Cannot load data file. Trying backup. "), KEPT_STEM, dir};
     // A data folder chosen later leaves the per-user one with our file names too.
     if (QFileInfo(names.main).absolutePath() != QFileInfo(dir + u'/' + MODEL_FILENAME).absolutePath())
         StoredFile::removeLeftovers(dir + u'/' + MODEL_FILENAME);
@@ -179,7 +178,10 @@ void TodoModel::save() {
             document = ModelStore(_items).toXml();
         }
         try {
-            const auto result = SafeSave::save(dataFile, backup, document, _savedDocument, _fileOps);
+            const auto keep = [&](const QByteArray& replaced) {
+                StoredFile::keepReplacedCopy(replaced, dataFile, perUserDirectory(), KEPT_STEM);
+            };
+            const auto result = SafeSave::save(dataFile, backup, document, _savedDocument, keep, _fileOps);
             if (result.backupProblem)
                 ExceptionHandler::log(QStringLiteral("Cannot refresh the data backup. ") + *result.backupProblem);
         } catch (const IoFailure& f) {

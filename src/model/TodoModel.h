@@ -23,6 +23,8 @@ class TodoModel : public AbstractTrellinModel, public Saveable {
 public:
     static inline const QString MODEL_FILENAME = QStringLiteral("veskal-data.xml");
     static inline const QString BACKUP_MODEL_FILENAME = QStringLiteral("veskal-data-backup.xml");
+    // Copies of a data file that failed to load or was replaced unread: <stem>-<why>-<time>.xml.
+    static inline const QString KEPT_STEM = QStringLiteral("veskal-data");
 
     // Loads the data file at once (see load). Throws when the data file failed and its backup
     // is malformed too; both files are then left as they are.

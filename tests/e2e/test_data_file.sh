@@ -7,8 +7,9 @@
 # damaged once more the next start still has the list. A data file that went missing while its
 # backup is there is restored from the backup the same way, and two plain runs keep the list;
 # temporary files of a killed save are removed at start, and every file the program writes is
-# its owner's only. A data file that another account put into a data folder everyone can
-# write to is refused like a bad one and never reaches the backup.
+# its owner's only. A data file changed while the program ran is kept aside when a save
+# replaces it. A data file that another account put into a data folder everyone can write to
+# is refused like a bad one, never reaches the backup and is not kept.
 source "$VESKAL_E2E_LIB"
 
 DATA="$USER_DIR/veskal-data.xml"
@@ -113,6 +114,24 @@ for f in "$DATA" "$BACKUP" "$USER_DIR/veskal-options.xml" "$USER_DIR/veskal-opti
   [ "$(stat -c %a "$f")" = 600 ] || fail "$f has mode $(stat -c %a "$f")"
 done
 
+# --- The data file changed behind the program's back (by hand, by a synchronising tool): the
+# exit save puts the list shown in its place and keeps the changed file aside, not as backup.
+list >"$DATA"
+start_veskal
+pid=$LAST_PID
+wait_until 15 grep -q '<__alarm>0</__alarm>' "$DATA" || fail "changed file: cleared alarm not autosaved"
+edited() { stored_item 0 false 0 "Edited by hand" "x"; }
+stored_list edited >"$E2E_DIR/edited.xml"
+cp "$E2E_DIR/edited.xml" "$USER_DIR/edited.tmp"
+mv "$USER_DIR/edited.tmp" "$DATA"
+kill -TERM "$pid"
+wait_exit "$pid" 10 || fail "changed file: did not end on SIGTERM"
+[ "$(items_in "$DATA")" = 3 ] || fail "changed file: the list shown was not saved"
+kept=$(ls "$USER_DIR"/veskal-data-replaced-*.xml) || fail "changed file: not kept"
+cmp -s "$kept" "$E2E_DIR/edited.xml" || fail "changed file: the kept copy differs"
+grep -q "Edited by hand" "$BACKUP" && fail "changed file: it went into the backup"
+rm -f "$USER_DIR"/veskal-data-replaced-*.xml
+
 # --- Another account put its own data file into the chosen data folder, which everyone can
 # write to (like /tmp). Giving the file to another account needs root, as in CI.
 if [ "$(id -u)" = 0 ]; then
@@ -136,5 +155,6 @@ if [ "$(id -u)" = 0 ]; then
   wait_exit "$pid" 10 || fail "shared folder: did not end on SIGTERM"
   [ "$(items_in "$SHARED/veskal-data.xml")" = 3 ] || fail "the backup's list was not saved in the chosen folder"
   [ "$(items_in "$BACKUP")" = 3 ] && ! grep -q Planted "$BACKUP" || fail "another account's file reached the backup"
+  ls "$USER_DIR"/veskal-data-*-*.xml >/dev/null 2>&1 && fail "another account's file was kept: $(ls "$USER_DIR")"
 fi
 echo "ok"

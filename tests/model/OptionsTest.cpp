@@ -43,6 +43,9 @@ protected:
     QStringList keptCopies() const {
         return QDir(home.userDir()).entryList({"veskal-options-unreadable-*.xml"}, QDir::Files);
     }
+    QStringList replacedCopies() const {
+        return QDir(home.userDir()).entryList({"veskal-options-replaced-*.xml"}, QDir::Files);
+    }
 
     testsupport::TempHome home;
     int boxes = 0;
@@ -301,11 +304,21 @@ TEST_F(OptionsTest, AFailedFileNeverBecomesTheBackup) {
     EXPECT_EQ(keptCopies().size(), 1) << "the same bytes are kept once";
     options->save();
     EXPECT_EQ(testsupport::readFile(backup()), GOOD_BACKUP);
+    EXPECT_TRUE(replacedCopies().isEmpty()) << "the failed file is kept once, as unreadable";
     // The loaded settings are in place now: the next save keeps them as the backup.
     const QByteArray saved = testsupport::readFile(main());
     options->setSnoozeDelay(60);
     options->save();
     EXPECT_EQ(testsupport::readFile(backup()), saved);
+
+    // Settings changed behind the program's back are kept aside when a save replaces them.
+    const QByteArray backupBefore = testsupport::readFile(backup());
+    testsupport::writeFile(main(), GOOD_BACKUP);
+    options->save();
+    EXPECT_EQ(testsupport::readFile(backup()), backupBefore);
+    const QStringList replaced = replacedCopies();
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(testsupport::readFile(home.userDir() + "/" + replaced[0]), GOOD_BACKUP);
     EXPECT_EQ(boxes, 0);
 }
 

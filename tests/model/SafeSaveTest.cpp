@@ -96,14 +96,19 @@ protected:
             return std::nullopt;
         return readFile(p);
     }
+    // What the saves handed over to keep before replacing it.
+    QList<QByteArray> kept;
+    SafeSave::KeepReplaced keeper() {
+        return [this](const QByteArray& bytes) { kept << bytes; };
+    }
     // Saves as the program does after it read the target whole (or wrote it): what the
     // target holds now is the known document.
-    static SafeSave::Result saveAsLoaded(const QString& target, const QString& backup, const QByteArray& bytes,
-                                         FileOps& ops = FileOps::system()) {
+    SafeSave::Result saveAsLoaded(const QString& target, const QString& backup, const QByteArray& bytes,
+                                  FileOps& ops = FileOps::system()) {
         KnownDocument known;
         if (QFileInfo(target).isFile())
             known.remember(readFile(target));
-        return SafeSave::save(target, backup, bytes, known, ops);
+        return SafeSave::save(target, backup, bytes, known, keeper(), ops);
     }
 };
 
@@ -147,7 +152,8 @@ TEST_F(SafeSaveTest, TwoSavesLeaveEqualFiles) {
 
 // Only a previous file that holds the document the program read or wrote becomes the backup:
 // one that failed to load, one never read (in a data folder chosen since) or one put in its
-// place by someone else used to push the last good copy out of the backup.
+// place by someone else used to push the last good copy out of the backup. Such a file is
+// kept aside instead of being lost when the save replaces it.
 TEST_F(SafeSaveTest, OnlyTheKnownDocumentBecomesTheBackup) {
     struct Case {
         const char* name;
@@ -161,32 +167,52 @@ TEST_F(SafeSaveTest, OnlyTheKnownDocumentBecomesTheBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kept.clear();
         writeFile(main(), "old");
         writeFile(backup(), "last good list");
         KnownDocument known;
         if (c.known)
             known.remember(*c.known);
-        ScriptedOps ops;
-        const auto result = SafeSave::save(main(), backup(), "new", known, ops);
+        const auto result = SafeSave::save(main(), backup(), "new", known, keeper());
         EXPECT_EQ(readFile(main()), "new");
         EXPECT_EQ(readFile(backup()), c.copied ? "old" : "last good list");
+        EXPECT_EQ(kept, c.copied ? QList<QByteArray>() : QList<QByteArray>({"old"}));
         // A file changed behind the program's back is worth a log line; one never read is not.
         EXPECT_EQ(result.backupProblem.has_value(), c.known && !c.copied);
         if (result.backupProblem)
             EXPECT_TRUE(result.backupProblem->startsWith(main() + " (")) << result.backupProblem->toStdString();
-        if (!c.known)
-            EXPECT_FALSE(ops.calls.join(',').contains("readAll")) << "a file nobody knows is not even read";
         EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"}));
         // The new document is in place and known: the next save keeps it as the backup.
-        SafeSave::save(main(), backup(), "newer", known);
+        SafeSave::save(main(), backup(), "newer", known, keeper());
         EXPECT_EQ(readFile(backup()), "new");
+        EXPECT_EQ(kept.size(), c.copied ? 0 : 1);
     }
     // A save that fails changes nothing on disk, so neither does it change what is known.
     KnownDocument known;
     known.remember("newer");
-    EXPECT_THROW(SafeSave::save(path("no/main.xml"), backup(), "new", known), IoFailure);
+    EXPECT_THROW(SafeSave::save(path("no/main.xml"), backup(), "new", known, keeper()), IoFailure);
     EXPECT_TRUE(known.holds("newer"));
     EXPECT_FALSE(known.holds("new"));
+}
+
+// A file the program did not know that cannot be kept is not replaced: the save fails and
+// leaves everything as it was.
+TEST_F(SafeSaveTest, AnUnknownFileThatCannotBeKeptIsNotReplaced) {
+    writeFile(main(), "a list nobody read");
+    writeFile(backup(), "last good list");
+    KnownDocument known;
+    known.remember("the list as saved");
+    const auto refuse = [](const QByteArray&) { throw IoFailure("kept/copy.xml (No space left on device)"); };
+    try {
+        SafeSave::save(main(), backup(), "new", known, refuse);
+        ADD_FAILURE() << "the save went on without the copy";
+    } catch (const IoFailure& f) {
+        EXPECT_EQ(f.message(), "kept/copy.xml (No space left on device)");
+    }
+    EXPECT_EQ(readFile(main()), "a list nobody read");
+    EXPECT_EQ(readFile(backup()), "last good list");
+    EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"})) << "no temporary file left";
+    EXPECT_TRUE(known.holds("the list as saved"));
 }
 
 // Whatever single step fails, nothing is lost: either the save is reported as failed with the
@@ -257,8 +283,8 @@ TEST_F(SafeSaveTest, ACrashAtAnyStepLeavesCompleteFiles) {
 
 TEST_F(SafeSaveTest, FailedSaveWithoutPreviousFileKeepsTheBackup) {
     writeFile(backup(), "older");
-    // Without a main file the steps are: createTemp, write, sync, close, rename, ...
-    for (const auto& [failAt, step] : {std::pair{1, "write"}, std::pair{4, "rename"}}) {
+    // Without a main file the steps are: createTemp, write, sync, close, exists, rename, ...
+    for (const auto& [failAt, step] : {std::pair{1, "write"}, std::pair{5, "rename"}}) {
         ScriptedOps ops;
         ops.failAt = failAt;
         EXPECT_THROW(saveAsLoaded(main(), backup(), "new", ops), IoFailure) << step;

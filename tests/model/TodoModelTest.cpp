@@ -174,6 +174,9 @@ protected:
     QStringList unreadableCopies() const {
         return QDir(home.userDir()).entryList({"veskal-data-unreadable-*.xml"}, QDir::Files);
     }
+    QStringList replacedCopies() const {
+        return QDir(home.userDir()).entryList({"veskal-data-replaced-*.xml"}, QDir::Files);
+    }
 
     testsupport::TempHome home;
     FakeModelHost host;
@@ -472,12 +475,14 @@ TEST_F(TodoModelTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
                               home.userDir() + "/.veskal-data-backup.xml.tmp-abc123",
                               home.userDir() + "/.veskal-data-unreadable-20241201-120000.xml.tmp-z9",
                               home.userDir() + "/.veskal-data-unreadable-20241201-120000-2.xml.tmp-z9",
+                              home.userDir() + "/.veskal-data-replaced-20241201-120000.xml.tmp-q1",
                               // from before the data folder was chosen
                               home.userDir() + "/.veskal-data.xml.tmp-abc"};
     // Look-alikes the program never makes, and other programs' files.
     const QStringList others = {chosen + "/.veskal-data.xml.tmp-ABC",   chosen + "/.veskal-data.xml.tmp-",
                                 chosen + "/.veskal-data.xml.tmp-abc.bak", chosen + "/veskal-data.xml.tmp-abc",
-                                chosen + "/.notes.xml.tmp-abc",           chosen + "/.veskal-data.xml.tmp-12345678901"};
+                                chosen + "/.notes.xml.tmp-abc",           chosen + "/.veskal-data.xml.tmp-12345678901",
+                                home.userDir() + "/.veskal-data-moved-20241201-120000.xml.tmp-q1"};
     for (const QString& f : ours + others)
         writeFile(f, "partial");
     QDir().mkpath(chosen + "/.veskal-data.xml.tmp-folder");
@@ -605,6 +610,7 @@ TEST_F(TodoModelTest, AFailedDataFileNeverBecomesTheBackup) {
         EXPECT_EQ(unreadableCopies().size(), c.kept);
         model->save();
         EXPECT_EQ(readFile(backupFile()), good);
+        EXPECT_TRUE(replacedCopies().isEmpty()) << "the failed file is kept once, as unreadable";
         // A save of the loaded list is in place: from now on the saves rotate the backup again.
         model->add(TodoItem::create(host, "new"));
         model->save();
@@ -614,22 +620,44 @@ TEST_F(TodoModelTest, AFailedDataFileNeverBecomesTheBackup) {
     }
 }
 
-// A data folder chosen in the options may hold a file the program never read: saving there
-// must not put that file into the backup.
-TEST_F(TodoModelTest, AFileInANewlyChosenDataFolderNeverBecomesTheBackup) {
-    writeFile(mainFile(), oneItem("mine"));
-    load();
-    model->save();
-    const QByteArray backupBefore = readFile(backupFile());
-    const QString chosen = home.file("chosen");
-    writeFile(chosen + "/veskal-data.xml", oneItem("another list"));
-    host.options().setDataDirectory(chosen);
-    model->save();
-    EXPECT_EQ(readFile(backupFile()), backupBefore);
-    EXPECT_TRUE(readFile(chosen + "/veskal-data.xml").contains("mine"));
-    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. " + chosen + "/veskal-data.xml ("));
-    model->save();
-    EXPECT_EQ(readFile(backupFile()), readFile(chosen + "/veskal-data.xml")) << "once written there, it is known";
+// A save may meet a data file the program never read: one in a data folder chosen in the
+// options since, or one changed while the program ran (by hand, by a synchronising tool). The
+// list shown replaces it, but the file neither becomes the backup nor is lost: it is kept
+// aside, once however often it comes back the same.
+TEST_F(TodoModelTest, AFileTheProgramNeverReadNeitherBecomesTheBackupNorIsLost) {
+    // The folder is chosen in the last case: the settings keep it.
+    for (const bool chosenSince : {false, true}) {
+        SCOPED_TRACE(chosenSince ? "in a data folder chosen since" : "changed behind the program's back");
+        TearDown();
+        SetUp();
+        QDir(home.userDir()).removeRecursively();
+        QDir().mkpath(home.userDir());
+        writeFile(mainFile(), oneItem("mine"));
+        load();
+        model->save();
+        const QByteArray backupBefore = readFile(backupFile());
+        const QString dataFile = chosenSince ? home.file("chosen") + "/veskal-data.xml" : mainFile();
+        if (chosenSince)
+            host.options().setDataDirectory(QFileInfo(dataFile).absolutePath());
+        const QByteArray other = oneItem("another list");
+        for (int round = 0; round < 2; ++round) {
+            writeFile(dataFile, other);
+            model->save();
+            EXPECT_TRUE(readFile(dataFile).contains("mine"));
+            EXPECT_EQ(readFile(backupFile()), backupBefore);
+        }
+        EXPECT_TRUE(log().contains(": Cannot refresh the data backup. " + dataFile + " ("));
+        const QStringList copies = replacedCopies();
+        ASSERT_EQ(copies.size(), 1) << "kept once, in the per-user folder";
+        EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), other);
+        EXPECT_TRUE(log().contains(": Kept a copy of " + dataFile + ", which the program had neither read nor written, as " +
+                                   home.userDir() + "/" + copies[0]));
+        model->save();
+        EXPECT_EQ(readFile(backupFile()), readFile(dataFile)) << "once written there, it is known";
+        EXPECT_EQ(replacedCopies(), copies);
+        EXPECT_TRUE(unreadableCopies().isEmpty());
+        EXPECT_TRUE(boxes.isEmpty());
+    }
 }
 
 namespace {
@@ -706,6 +734,7 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
         model->save();
         if (c.refused)
             EXPECT_EQ(readFile(backupFile()), good) << "what was refused never reaches the backup";
+        EXPECT_TRUE(replacedCopies().isEmpty()) << "nor is it kept when a save replaces it";
         EXPECT_EQ(readFile(elsewhere), planted);
     }
 }
