@@ -5,7 +5,9 @@ SoundPlan::Step SoundPlan::next(bool enabled, bool fired, qint64 periodStart, qi
     using std::chrono::milliseconds;
     if (!enabled || !fired)
         return {Action::Idle, 0, milliseconds(0)};
-    if (periodStart == 0)
+    // A clock set back during a period starts the period afresh: counted from the old start, the
+    // sound would go on for as long as the clock was set back.
+    if (periodStart == 0 || now < periodStart)
         periodStart = now;
     // Widened before multiplying: a long duration in ms does not fit in 32 bits.
     const qint64 duration = qint64(durationSeconds) * 1000;

@@ -27,6 +27,10 @@ TEST(SoundPlan, FollowsTheClockAndTheSettings) {
         {true, true, 1000, 11000, 2200000, 60, {Action::Play, 1000, 4000ms}, "ms of a long duration exceed 32 bits"},
         {true, true, 1000, 1000000000000, 0, 60, {Action::Play, 1000, 4000ms}, "duration 0 plays until attended"},
         {true, true, 0, 5000, 30, 2200000, {Action::Play, 5000, 4000ms}, "first pass of a period always plays"},
+        {true, true, 7200000, 3630000, 30, 60, {Action::Play, 3630000, 4000ms},
+         "clock set back an hour mid-period: the period starts again now"},
+        {true, true, 3630000, 3660000, 30, 60, {Action::RepeatWait, 0, 56000ms},
+         "... and ends after its duration, not an hour later"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SoundPlan::next(c.enabled, c.fired, c.periodStart, c.now, c.durationSeconds, c.repeatSeconds, 4000ms),
