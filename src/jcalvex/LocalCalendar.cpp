@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
+#include <QtNumeric>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -14,6 +16,15 @@ std::function<qint64()>& currentClock() {
 QDate rolledDate(int year, int month, int day) {
     // QDate has no year 0; the picker never goes near it.
     return QDate(year == 0 ? 1 : year, 1, 1).addMonths(month).addDays(qint64(day) - 1);
+}
+
+// A day either side of a time near the ends of the 64-bit range (a damaged alarm time) stops at
+// the end instead of overflowing.
+qint64 clampedSum(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (qAddOverflow(a, b, &sum))
+        return b < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return sum;
 }
 
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -30,8 +41,10 @@ std::optional<qint64> firstOccurrence(const QDate& date, const QTime& time) {
     std::optional<qint64> first;
     // Offsets change at most once around a given day, so the offsets a day either side are the
     // only candidates; an instant counts when its own offset shows that wall time.
-    for (const qint64 offset : {offsetAt(wall - DAY), offsetAt(wall + DAY)}) {
-        const qint64 candidate = wall - offset;
+    for (const qint64 offset : {offsetAt(clampedSum(wall, -DAY)), offsetAt(clampedSum(wall, DAY))}) {
+        qint64 candidate = 0;
+        if (qSubOverflow(wall, offset, &candidate))
+            continue; // no such instant
         if (offsetAt(candidate) == offset && (!first || candidate < *first))
             first = candidate;
     }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,6 +206,25 @@ TEST(LocalCalendar, AWallTimeThatHappensTwiceIsItsFirstOccurrence) {
                 << c.zone << " after month " << warm;
             if (c.hour == 0 && c.minute == 0)
                 EXPECT_EQ(LocalCalendar::midnight(c.year, c.month, c.day), c.expected.toMSecsSinceEpoch()) << c.zone;
+        }
+    }
+}
+
+TEST(LocalCalendar, TimesAtTheEndsOfTheRangeKeepTheirSideOfNow) {
+    // A damaged data file can hold any 64-bit alarm time, which the picker opens at and gives
+    // back through the calendar; near the ends of the range that must not overflow.
+    constexpr qint64 DAY = 24LL * 60 * 60 * 1000;
+    constexpr qint64 LOWEST = std::numeric_limits<qint64>::min();
+    constexpr qint64 HIGHEST = std::numeric_limits<qint64>::max();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const char* name : {"UTC", "Europe/Berlin", "Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        ZoneGuard zone(name);
+        for (const qint64 time : {LOWEST, LOWEST + DAY / 2, HIGHEST - DAY / 2, HIGHEST - 60 * 60 * 1000}) {
+            const LocalCalendar::Fields f = LocalCalendar::fieldsOf(time);
+            const qint64 back = LocalCalendar::instant(f.year, f.month, f.day, f.hour, f.minute);
+            // Fields of a time the platform cannot show are refused by the time editor.
+            if (f.hour >= 0)
+                EXPECT_EQ(back > now, time > now) << name << " " << time;
         }
     }
 }
