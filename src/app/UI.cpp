@@ -329,7 +329,12 @@ void UI::applyStoredBounds() {
     switch (options->getWindowState()) {
     case Options::WINDOWSTATE_MINIMIZED: setWindowState(Qt::WindowMinimized); break;
     case Options::WINDOWSTATE_MAXIMIZED: setWindowState(Qt::WindowMaximized); break;
-    default: setWindowState(Qt::WindowNoState); break;
+    default:
+        // Any other stored value is a normal window, stored as one: the window listeners keep
+        // the bounds of a normal window only.
+        options->setWindowState(Options::WINDOWSTATE_NORMAL);
+        setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 

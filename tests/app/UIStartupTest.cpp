@@ -45,6 +45,22 @@ TEST_F(UIStartupTest, WindowFollowsTheStoredSettings) {
     }
 }
 
+TEST_F(UIStartupTest, AStoredStateOfNoKnownKindStartsNormalAndTheWindowIsFollowed) {
+    for (const int state : {3, -1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(state);
+        testsupport::writeFile(optionsFile(), optionsXml(0, state, 50, 60));
+        UI& w = start();
+        EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowNoState);
+        EXPECT_EQ(w.getOptions()->getWindowState(), Options::WINDOWSTATE_NORMAL);
+        // Moves and resizes are kept as for any normal window.
+        w.move(70, 80);
+        w.resize(300, 350);
+        EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{70, 80, 300, 350}));
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(UIStartupTest, BoundsAreMovedOntoTheScreenAndStored) {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     testsupport::writeFile(optionsFile(), optionsXml(1, 0, 5000, -30));

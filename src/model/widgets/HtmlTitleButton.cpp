@@ -104,10 +104,18 @@ QTextDocument* HtmlTitleButton::document() const {
         doc->setDefaultFont(font());
         doc->setHtml(displayForm(_html));
     }
-    doc->setTextWidth(-1);
-    if (_idealWidth < 0)
+    if (_idealWidth < 0) {
+        setTextWidth(*doc, -1); // the unwrapped width
         _idealWidth = doc->idealWidth();
+    }
     return doc;
+}
+
+void HtmlTitleButton::setTextWidth(QTextDocument& doc, qreal width) {
+    // Every call lays the whole document out again, even for the width it has: done on each
+    // paint, a very long summary would hold the window for seconds at every repaint.
+    if (doc.textWidth() != width)
+        doc.setTextWidth(width);
 }
 
 namespace {
@@ -182,8 +190,7 @@ void HtmlTitleButton::paintEvent(QPaintEvent*) {
     if (area.width() <= 0 || area.height() <= 0)
         return;
     QTextDocument* doc = document();
-    if (_idealWidth > area.width())
-        doc->setTextWidth(area.width());
+    setTextWidth(*doc, _idealWidth > area.width() ? area.width() : -1);
     const QSizeF size = doc->size();
     // Centred, as a button centres its text.
     const qreal x = area.left() + std::max<qreal>(0, (area.width() - size.width()) / 2);

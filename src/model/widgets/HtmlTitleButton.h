@@ -47,6 +47,7 @@ private:
     // Draws the shown clocks at the trailing end, the red one last.
     void paintIcons(QPainter& painter);
     int iconRoom() const;
+    static void setTextWidth(QTextDocument& doc, qreal width);
 
     QString _html;
     // The title's unwrapped width, measured once per text and font (-1: not yet).

@@ -5,6 +5,7 @@
 #include "model/widgets/HtmlTitleButton.h"
 #include "model/widgets/PlainTextMirror.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -41,6 +42,40 @@ TEST(HtmlTitleButton, StrikeBecomesTheTagQtKnows) {
 }
 
 QString doc(const QString& stored) { return PlainTextMirror::documentForm(stored); }
+
+// Laying a title out costs as much as its text is long: a repaint at the same width must not do
+// it again, or a very long summary holds the window at every repaint.
+TEST(HtmlTitleButton, RepaintsAtTheSameWidthLayNothingOutAgain) {
+    const struct {
+        const char* name;
+        QString summary;
+        bool wraps; // at the narrower of the two widths
+    } cases[] = {
+        {"short", QStringLiteral("Dentist"), false},
+        {"long", QStringLiteral("word ").repeated(2000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlTitleButton title;
+        title.setHtml(QStringLiteral("<html><p>") + c.summary + QStringLiteral("</p></html>"));
+        title.resize(300, 30);
+        (void)title.grab();
+        QTextDocument* doc = title.document();
+        int layouts = 0;
+        QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, [&] { ++layouts; });
+        (void)title.grab();
+        (void)title.grab();
+        EXPECT_EQ(layouts, 0);
+        EXPECT_EQ(doc->textWidth() > 0, c.wraps);
+        // A new width is taken at the next paint.
+        title.resize(200, 30);
+        (void)title.grab();
+        EXPECT_EQ(layouts, c.wraps ? 1 : 0);
+        EXPECT_EQ(doc->textWidth() > 0, c.wraps);
+        if (c.wraps)
+            EXPECT_LT(doc->textWidth(), 200);
+    }
+}
 
 TEST(PlainTextMirror, UntouchedBreaksKeepTheirForm) {
     const QChar sep(QChar::ParagraphSeparator);
