@@ -165,6 +165,10 @@ TEST_F(OutlookCsvTest, DateParserReadsTheLocaleShortFormsLeniently) {
         {us, false, "6/21/26", utc(1926, 6, 20, 23, 0)},        // the start year, after the start day
         {us, false, "6/14/1906", utc(1906, 6, 13, 23, 0)},      // four digits as written
         {us, true, "3/26/06 2:30 AM", utc(2006, 3, 26, 1, 30)}, // DST gap: read before the gap
+        {us, true, "6/14/99999 9:17 AM", utc(99999, 6, 14, 7, 17)}, // far, but an instant holds it
+        {us, true, "6/14/300000000 9:17 AM", std::nullopt},    // no instant holds it (not 1970)
+        {us, false, "12/31/999999999", std::nullopt},
+        {us, false, "6/14/0", std::nullopt},                   // there is no year 0
         {de, true, "14.06.06 09:17", ALARM},
         {de, true, "14.06.2006 21:17:00", utc(2006, 6, 14, 19, 17)}, // 24-hour forms stop before the seconds
         {c, true, "14 Jun 2006 09:17", ALARM},
