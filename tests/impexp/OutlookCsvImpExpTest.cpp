@@ -5,6 +5,7 @@
 #include "ImpExpTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 using namespace impexptest;
 
@@ -107,6 +108,33 @@ TEST_F(OutlookCsvTest, HeaderQuirks) {
     EXPECT_TRUE(read("").empty());
     // A row whose fields all fall beyond a short header is skipped.
     EXPECT_TRUE(read("Subject\n,x,y\n").empty());
+}
+
+TEST_F(OutlookCsvTest, AWideFileCostsLittleMoreMemoryThanItsText) {
+    // The heap in use, as the C library counts it; sanitizers keep their own and report none.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "the allocator does not report the heap in use";
+    // A million columns beyond the ones read, in the header and in the row.
+    QByteArray bytes = "Subject,Notes" + QByteArray(",x").repeated(1'000'000) + "\n";
+    bytes += "A,n" + QByteArray(",y").repeated(1'000'000) + "\n";
+    struct MeasuringSink : VectorSink {
+        void add(const TodoRecord& record) override {
+            VectorSink::add(record);
+            peak = std::max(peak, heapInUse());
+        }
+        std::function<qint64()> heapInUse;
+        qint64 peak = 0;
+    } sink;
+    sink.heapInUse = heapInUse;
+    const qint64 before = heapInUse();
+    EXPECT_EQ(csv.read(bytes, sink, NOW), 1);
+    EXPECT_EQ(sink.records, (std::vector<TodoRecord>{{"A", "n", 0, false}}));
+    // The text itself takes two bytes a character while it is read.
+    EXPECT_LT(sink.peak - before, 4 * bytes.size());
 }
 
 TEST_F(OutlookCsvTest, ReadsSpreadsheetAndWindowsEncodings) {
