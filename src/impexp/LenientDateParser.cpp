@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace {
 
@@ -264,7 +265,13 @@ std::optional<qint64> LenientDateParser::parse(QStringView text) const {
         if (!readToken(i, text, pos, v))
             return std::nullopt;
 
-    if (!QDate(v.year, v.month, v.day).isValid())
+    const QDate date(v.year, v.month, v.day);
+    if (!date.isValid())
+        return std::nullopt;
+    // A year so far out that no instant holds it (some hundred million years) would come back
+    // as a time in 1970; the day either side is looked at when the local offset is found.
+    const auto holdable = [](const QDate& d) { return QDateTime(d, QTime(0, 0), QTimeZone::utc()).isValid(); };
+    if (!holdable(date.addDays(-2)) || !holdable(date.addDays(2)))
         return std::nullopt;
     int hour = v.hour;
     if (v.twelveHour) {

@@ -10,7 +10,8 @@
 //   the pattern matches any run of white space, and blanks and tabs before a field are
 //   skipped;
 // - text after the matched part is ignored;
-// - fields out of range ("2/30/06", "25:00") do not read.
+// - fields out of range ("2/30/06", "25:00") do not read, nor does a year too far out for an
+//   instant in milliseconds to hold.
 // The result is the local time of the default time zone; a wall time inside a daylight-saving
 // gap is read with the offset in force before the gap.
 #include <QLocale>

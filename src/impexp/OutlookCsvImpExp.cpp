@@ -16,6 +16,11 @@ const QString FALSE_TEXT = QStringLiteral("False");
 const QString COMPLETE = QStringLiteral("Complete");
 const QString NOT_STARTED = QStringLiteral("Not Started");
 const QString NORMAL = QStringLiteral("Normal");
+// The columns an import reads, by their index in READ_COLUMNS; the others are ignored.
+enum ReadColumn { SUBJECT, NOTES, REMINDER_ON, REMINDER_DATE, REMINDER_TIME, STATUS };
+const QStringList READ_COLUMNS = {QStringLiteral("Subject"),       QStringLiteral("Notes"),
+                                  QStringLiteral("Reminder On/Off"), QStringLiteral("Reminder Date"),
+                                  QStringLiteral("Reminder Time"),   QStringLiteral("Status")};
 } // namespace
 
 QString OutlookCsvImpExp::getDescription() const { return host().nls(QStringLiteral("outlook-csv-filetype")); }
@@ -72,46 +77,32 @@ OutlookCsvImpExp::Callback::~Callback() = default;
 void OutlookCsvImpExp::Callback::startRecord() { _colIndex = 0; }
 
 void OutlookCsvImpExp::Callback::nextField(const QString& value) {
-    if (!_record)
-        _outlookHeaderNames << value;
-    else if (_colIndex < _outlookHeaderNames.size())
-        _record->push_back(value);
+    if (!_headerRead)
+        _headerColumns.push_back(qint8(READ_COLUMNS.indexOf(value)));
+    else if (std::size_t(_colIndex) < _headerColumns.size() && _headerColumns[std::size_t(_colIndex)] >= 0)
+        _record[std::size_t(_headerColumns[std::size_t(_colIndex)])] = value;
     ++_colIndex;
 }
 
 void OutlookCsvImpExp::Callback::endRecord() {
-    if (!_record) {
-        for (qsizetype i = 0; i < _outlookHeaderNames.size(); ++i)
-            _columns[_outlookHeaderNames[i]].push_back(i);
-    } else if (!_record->empty()) {
+    // A row with no subject, such as one whose fields all fall beyond the header, is skipped.
+    if (_headerRead)
         processRecord();
-    }
-    _record.emplace();
-}
-
-std::optional<QString> OutlookCsvImpExp::Callback::value(const QString& name) const {
-    const auto columns = _columns.constFind(name);
-    if (columns == _columns.constEnd())
-        return std::nullopt;
-    // The last of the name's columns that the row reaches: a row ends at its last non-empty
-    // field, so a shorter row still has the value of an earlier column of the same name.
-    for (auto column = columns->crbegin(); column != columns->crend(); ++column)
-        if (std::size_t(*column) < _record->size())
-            return (*_record)[std::size_t(*column)];
-    return std::nullopt;
+    _headerRead = true;
+    _record.fill(std::nullopt);
 }
 
 void OutlookCsvImpExp::Callback::processRecord() {
-    const QString subject = value(QStringLiteral("Subject")).value_or(QString());
+    const QString subject = value(SUBJECT).value_or(QString());
     if (subject.isEmpty())
         return;
     TodoRecord record;
     record.summary = subject;
-    record.text = value(QStringLiteral("Notes")).value_or(QString());
-    const auto reminderOn = value(QStringLiteral("Reminder On/Off"));
-    const auto reminderDate = value(QStringLiteral("Reminder Date"));
+    record.text = value(NOTES).value_or(QString());
+    const auto reminderOn = value(REMINDER_ON);
+    const auto reminderDate = value(REMINDER_DATE);
     if (reminderOn && reminderDate && *reminderOn == TRUE_TEXT) {
-        const QString time = value(QStringLiteral("Reminder Time")).value_or(QString());
+        const QString time = value(REMINDER_TIME).value_or(QString());
         // Characters up to U+0020 count as blanks here, as in the date-only case's trimming.
         const auto trimmed = [](const QString& s) {
             qsizetype b = 0, e = s.size();
@@ -125,7 +116,7 @@ void OutlookCsvImpExp::Callback::processRecord() {
             time.isEmpty() ? _df->parse(trimmed(*reminderDate)) : _dtf->parse(QString(*reminderDate + u' ' + time));
         record.alarm = alarm.value_or(0);
     }
-    record.completed = value(QStringLiteral("Status")) == COMPLETE;
+    record.completed = value(STATUS) == COMPLETE;
     _sink.add(record);
     ++_recordsRead;
 }

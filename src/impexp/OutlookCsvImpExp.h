@@ -6,8 +6,8 @@
 #include "AbstractImpExp.h"
 #include "utils/csv/CsvReaderCallback.h"
 
-#include <QHash>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -53,15 +53,19 @@ public:
 
     private:
         void processRecord();
-        // The row's value for a column name, none when the row has no such column.
-        std::optional<QString> value(const QString& name) const;
+        // The row's value in a read column, none when the row has no such column.
+        const std::optional<QString>& value(int column) const { return _record[std::size_t(column)]; }
 
         RecordSink& _sink;
-        // The current row's values by position; none while the header is read.
-        std::optional<std::vector<QString>> _record;
-        QStringList _outlookHeaderNames;
-        QHash<QString, QList<qsizetype>> _columns; // the positions of each name, in order
-        int _colIndex = 0;
+        // Per header column, the column read that it is (an index into the read columns) or
+        // -1; the names themselves are not kept, so a header of millions of columns costs a
+        // byte per column.
+        std::vector<qint8> _headerColumns;
+        bool _headerRead = false;
+        // The current row's value for each read column; a later column of the same name
+        // replaces an earlier one, so a row holds six values however wide it is.
+        std::array<std::optional<QString>, 6> _record;
+        qsizetype _colIndex = 0;
         int _recordsRead = 0;
         std::unique_ptr<LenientDateParser> _df;  // short date
         std::unique_ptr<LenientDateParser> _dtf; // short date, a blank, short time

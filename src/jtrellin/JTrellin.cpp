@@ -500,7 +500,11 @@ void JTrellin::attachToViewport() {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QScrollBar* bar = area->verticalScrollBar();
         _scrollConnection = connect(bar, &QAbstractSlider::valueChanged, this, [this] {
-            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] {
+                extendFoldSnapshots();
+                if (_trellinDndListener)
+                    _trellinDndListener->extendDragBackgrounds();
+            });
         });
         bar->setSingleStep(getScrollableUnitIncrement(visibleRect(), Qt::Vertical, 1));
         // Qt's page step is the viewport height (it is also the slider's size): a page move
@@ -560,7 +564,11 @@ bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
         // and repaint each, right after.
         if (!isVisible())
             HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
-        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { extendFoldSnapshots(); });
+        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] {
+            extendFoldSnapshots();
+            if (_trellinDndListener)
+                _trellinDndListener->extendDragBackgrounds();
+        });
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -5,6 +5,7 @@
 #include "ImpExpTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 using namespace impexptest;
 
@@ -109,6 +110,33 @@ TEST_F(OutlookCsvTest, HeaderQuirks) {
     EXPECT_TRUE(read("Subject\n,x,y\n").empty());
 }
 
+TEST_F(OutlookCsvTest, AWideFileCostsLittleMoreMemoryThanItsText) {
+    // The heap in use, as the C library counts it; sanitizers keep their own and report none.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "the allocator does not report the heap in use";
+    // A million columns beyond the ones read, in the header and in the row.
+    QByteArray bytes = "Subject,Notes" + QByteArray(",x").repeated(1'000'000) + "\n";
+    bytes += "A,n" + QByteArray(",y").repeated(1'000'000) + "\n";
+    struct MeasuringSink : VectorSink {
+        void add(const TodoRecord& record) override {
+            VectorSink::add(record);
+            peak = std::max(peak, heapInUse());
+        }
+        std::function<qint64()> heapInUse;
+        qint64 peak = 0;
+    } sink;
+    sink.heapInUse = heapInUse;
+    const qint64 before = heapInUse();
+    EXPECT_EQ(csv.read(bytes, sink, NOW), 1);
+    EXPECT_EQ(sink.records, (std::vector<TodoRecord>{{"A", "n", 0, false}}));
+    // The text itself takes two bytes a character while it is read.
+    EXPECT_LT(sink.peak - before, 4 * bytes.size());
+}
+
 TEST_F(OutlookCsvTest, ReadsSpreadsheetAndWindowsEncodings) {
     // A byte-order mark would otherwise stick to "Subject" and hide every row.
     EXPECT_EQ(read("\xEF\xBB\xBFSubject,Notes\nA,b\n"), (std::vector<TodoRecord>{{"A", "b", 0, false}}));
@@ -165,6 +193,10 @@ TEST_F(OutlookCsvTest, DateParserReadsTheLocaleShortFormsLeniently) {
         {us, false, "6/21/26", utc(1926, 6, 20, 23, 0)},        // the start year, after the start day
         {us, false, "6/14/1906", utc(1906, 6, 13, 23, 0)},      // four digits as written
         {us, true, "3/26/06 2:30 AM", utc(2006, 3, 26, 1, 30)}, // DST gap: read before the gap
+        {us, true, "6/14/99999 9:17 AM", utc(99999, 6, 14, 7, 17)}, // far, but an instant holds it
+        {us, true, "6/14/300000000 9:17 AM", std::nullopt},    // no instant holds it (not 1970)
+        {us, false, "12/31/999999999", std::nullopt},
+        {us, false, "6/14/0", std::nullopt},                   // there is no year 0
         {de, true, "14.06.06 09:17", ALARM},
         {de, true, "14.06.2006 21:17:00", utc(2006, 6, 14, 19, 17)}, // 24-hour forms stop before the seconds
         {c, true, "14 Jun 2006 09:17", ALARM},

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -369,4 +370,37 @@ TEST_F(DndTest, AnAutoscrollStepClearsTheDragImage) {
     EXPECT_TRUE(before);
     EXPECT_EQ(h.bar()->value(), 10);
     EXPECT_FALSE(after);
+}
+
+// A drag in a long list takes still images of the items in view, and of the others only once
+// they scroll into view: images of all the items of a list of thousands took gigabytes.
+TEST(DndLongListTest, ImagesAreTakenOfTheItemsInViewAndOfThoseThatScrollIntoView) {
+    ListHarness h(QSize(400, 300));
+    constexpr int COUNT = 3000;
+    const auto colorOf = [](int i) { return i % 2 ? QColor(Qt::red) : QColor(Qt::blue); };
+    const auto rgbOf = [&colorOf](int i) { return colorOf(i).rgba(); };
+    for (int i = 0; i < COUNT; ++i)
+        h.add(colorItem(QString::number(i), colorOf(i), Qt::yellow, QSize(10, 10)));
+    h.settle();
+    // The heap in use, as the C library counts it; sanitizers keep their own and report none.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    const qint64 before = heapInUse();
+    qint64 grown = 0;
+    std::vector<QRgb> seen;
+    h.list->getTrellinDndListener()->setDragExecutor([&](QDrag*) {
+        grown = heapInUse() - before;
+        for (const int index : {1, COUNT / 2, COUNT / 2 + 1, COUNT - 1}) {
+            h.bar()->setValue(index * 30 - 30);
+            const QRect view = h.list->visibleRect();
+            seen.push_back(h.list->grab(view).toImage().pixel(5, index * 30 - view.top() + 15));
+        }
+        return Qt::IgnoreAction;
+    });
+    gesture(h.stub(0)->getPlinth());
+    EXPECT_EQ(seen, (std::vector<QRgb>{rgbOf(1), rgbOf(COUNT / 2), rgbOf(COUNT / 2 + 1), rgbOf(COUNT - 1)}));
+    if (before != 0)
+        EXPECT_LT(grown, 16'000'000) << "an image of each of " << COUNT << " items";
 }

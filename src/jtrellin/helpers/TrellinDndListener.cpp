@@ -129,11 +129,12 @@ void TrellinDndListener::dragGestureRecognized(QWidget* handle, const QPoint& or
         // its window, so images taken while the others still show would cost n squared.
         for (TrellinItemComponent* c : components)
             c->hide();
-        std::vector<QImage> backgrounds;
+        std::vector<DragBackground> backgrounds;
         backgrounds.reserve(static_cast<std::size_t>(count));
         for (TrellinItemComponent* c : components)
-            backgrounds.push_back(c->getComponentImage());
+            backgrounds.push_back({c, c->height(), QImage(), false});
         _dragBackgrounds = std::move(backgrounds);
+        extendDragBackgrounds();
         _dragging = true;
         _trellin->update();
 
@@ -163,10 +164,26 @@ void TrellinDndListener::paintDragBackgrounds(QPainter& g) const {
     if (!_dragBackgrounds)
         return;
     int y = 0;
-    for (const QImage& image : *_dragBackgrounds) {
-        if (!image.isNull())
-            g.drawImage(0, y, image);
-        y += image.height();
+    for (const DragBackground& background : *_dragBackgrounds) {
+        if (!background.image.isNull())
+            g.drawImage(0, y, background.image);
+        y += background.height;
+    }
+}
+
+void TrellinDndListener::extendDragBackgrounds() {
+    if (!_dragBackgrounds)
+        return;
+    const QRect view = _trellin->visibleRect();
+    int y = 0;
+    for (DragBackground& background : *_dragBackgrounds) {
+        if (y > view.bottom())
+            break;
+        if (!background.taken && y + background.height > view.top()) {
+            background.image = background.component ? background.component->getComponentImage() : QImage();
+            background.taken = true;
+        }
+        y += background.height;
     }
 }
 

@@ -38,8 +38,13 @@ public:
     void addDragBlock() { ++_dragBlocks; }
     int dragBlocks() const { return _dragBlocks; }
 
-    // The still images of the items taken when the drag began (nothing outside a drag).
+    // The still images of the items, taken when the drag began or when they came into view
+    // (nothing outside a drag).
     void paintDragBackgrounds(QPainter& g) const;
+    // Takes the images of the items that came into view since the drag began (the list
+    // scrolled); the others are taken only once they do, as an image of every item of a long
+    // list would cost gigabytes.
+    void extendDragBackgrounds();
     // The dragged plinth's image and the drop cue, drawn over everything else of the list.
     void paintDragOverlay(QPainter& g) const;
     // The cue below target (at the very top without one); asks to repaint the previous one.
@@ -76,7 +81,15 @@ private:
     void clearDrawnBounds();
 
     JTrellin* _trellin;
-    std::optional<std::vector<QImage>> _dragBackgrounds;
+    // One per item in model order: its component, its height when the drag began and its image
+    // once it has come into view.
+    struct DragBackground {
+        QPointer<TrellinItemComponent> component;
+        int height = 0;
+        QImage image;
+        bool taken = false;
+    };
+    std::optional<std::vector<DragBackground>> _dragBackgrounds;
     ComponentModelMappings* _mappings;
     QImage _dragImage;
     std::optional<QRect> _bounds;

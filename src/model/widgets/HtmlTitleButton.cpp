@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <array>
 #include <cmath>
@@ -103,6 +104,12 @@ QTextDocument* HtmlTitleButton::document() const {
     if (fresh) {
         doc->setDefaultFont(font());
         doc->setHtml(displayForm(_html));
+        if (doc->characterCount() > ItemWidgetConstants::TITLE_MAX_CHARACTERS + 1) {
+            QTextCursor rest(doc);
+            rest.setPosition(ItemWidgetConstants::TITLE_MAX_CHARACTERS);
+            rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            rest.removeSelectedText();
+        }
     }
     if (_idealWidth < 0) {
         setTextWidth(*doc, -1); // the unwrapped width

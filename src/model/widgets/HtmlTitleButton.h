@@ -24,7 +24,8 @@ public:
     void setHtml(const QString& html);
     const QString& html() const { return _html; }
     // The document that is drawn: the title with <strike> given as <s>, which Qt's rich text
-    // knows. Kept for the titles painted last only: valid until many other titles were laid out.
+    // knows, cut after TITLE_MAX_CHARACTERS characters. Kept for the titles painted last only:
+    // valid until many other titles were laid out.
     QTextDocument* document() const;
     // Qt's form of one of the item's HTML texts.
     static QString displayForm(const QString& html);

@@ -15,4 +15,8 @@ struct ItemWidgetConstants {
     static constexpr int ICON_SIZE = 16;
     // Room kept beside the title's clock icons.
     static constexpr int TITLE_ICON_MARGIN = 6;
+    // The most characters of a summary the title lays out: it shows about one line, and Qt
+    // takes time that grows with the square of a run's length to wrap a run without blanks
+    // (a summary of a megabyte held the window for over a minute at every paint).
+    static constexpr int TITLE_MAX_CHARACTERS = 2000;
 };

@@ -26,6 +26,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -374,6 +375,20 @@ TEST_F(TodoItemWidgetsInListTest, TheTitleButtonFoldsTheFilledInBody) {
 
     QTest::mouseClick(&title(item), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !list->isExpanded(item.get()); }));
+}
+
+// A summary of hundreds of thousands of characters without a blank (pasted into Add or Rename,
+// or imported) shows at once: Qt wraps such a run in time that grows with its length squared.
+TEST_F(TodoItemWidgetsInListTest, AHugeSummaryWithoutBlanksShowsAtOnce) {
+    const QString summary = "start " + QString(400'000, u'x');
+    auto item = addItem(summary);
+    QElapsedTimer clock;
+    clock.start();
+    show();
+    title(item).repaint();
+    EXPECT_LT(clock.elapsed(), 4'000);
+    EXPECT_TRUE(title(item).document()->toPlainText().startsWith("start xxx"));
+    EXPECT_EQ(item->getSummary(), summary) << "only the display is cut";
 }
 
 // The add command's way: unfold, then ask the text area for the focus.
