@@ -33,7 +33,7 @@ QFont DefaultPellowRenderer::defaultFont() {
 }
 
 void DefaultPellowRenderer::forEachLine(const QString& message,
-                                        const std::function<void(const QTextLine&)>& visit) const {
+                                        const std::function<bool(const QTextLine&)>& visit) const {
     QTextLayout layout(message, _font.value_or(QGuiApplication::font()));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -48,7 +48,8 @@ void DefaultPellowRenderer::forEachLine(const QString& message,
             break;
         line.setLineWidth(_width);
         line.setPosition(QPointF(0, 0));
-        visit(line);
+        if (!visit(line))
+            break;
     }
     layout.endLayout();
 }
@@ -59,11 +60,12 @@ QSize DefaultPellowRenderer::getSize(const QString& message, int /*position*/) c
     int h = 0;
     forEachLine(message, [&](const QTextLine& line) {
         h = int(h + line.ascent() + line.descent() + line.leading() + TEXT_LINE_GAP);
+        return true;
     });
     return QSize(_width + 2 * TEXT_MARGIN, h + 2 * TEXT_MARGIN + POINT_HEIGHT);
 }
 
-void DefaultPellowRenderer::renderText(QPainter& g, const QString& message, int /*width*/, int /*height*/,
+void DefaultPellowRenderer::renderText(QPainter& g, const QString& message, int /*width*/, int height,
                                        int position) const {
     if (message.isEmpty())
         return;
@@ -77,6 +79,8 @@ void DefaultPellowRenderer::renderText(QPainter& g, const QString& message, int 
         // draw() puts the line's top at the given point; its baseline lies ascent below.
         line.draw(&g, QPointF(x, y - line.ascent()));
         y = int(y + line.descent() + line.leading() + TEXT_LINE_GAP);
+        // Lines below the window (a callout cut to the screen) are not laid out at all.
+        return y < height;
     });
     g.restore();
 }

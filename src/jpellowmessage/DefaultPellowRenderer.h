@@ -42,7 +42,8 @@ public:
     int getWidth() const { return _width; }
 
 private:
-    void forEachLine(const QString& message, const std::function<void(const QTextLine&)>& visit) const;
+    // Lays the message out line by line while visit returns true.
+    void forEachLine(const QString& message, const std::function<bool(const QTextLine&)>& visit) const;
 
     QColor _backgroundColor;
     QColor _textColor;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <stdexcept>
 
 namespace {
@@ -63,7 +64,11 @@ JPellowMessage::JPellowMessage(QWidget* owner, QWidget* target, const QString& m
     // The target (a text field being typed into) keeps the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    const QSize size = _renderer->getSize(_message, _position);
+    QSize size = _renderer->getSize(_message, _position);
+    // A bubble larger than the screen is never seen whole, and its window would take memory
+    // in proportion to the text (half a megabyte of text took a quarter of a gigabyte).
+    if (const QScreen* screen = target->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(SHADOW_DEPTH, SHADOW_DEPTH));
     _backgroundColor = _renderer->getBackgroundColor();
     _outline = _renderer->getOutline(size.width(), size.height(), _position);
     setFixedSize(size.width() + SHADOW_DEPTH, size.height() + SHADOW_DEPTH);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -307,6 +308,21 @@ TEST_F(CalloutFixture, RealRendererMeasuresAndShowsItsText) {
         for (int x = 16; x < 126; ++x)
             dark += QColor(image.pixel(x, y)).lightness() < 100;
     EXPECT_GT(dark, 20);
+}
+
+TEST_F(CalloutFixture, ABubbleLargerThanTheScreenIsCutToIt) {
+    // Wider and far taller than the screen: a window of that size would cost memory in
+    // proportion to the text.
+    QString message;
+    for (int i = 0; i < 20000; ++i)
+        message += QStringLiteral("word ");
+    JPellowMessage* p = JPellowMessage::show(target, message, JPellowMessage::POSITION_BELOW_TARGET,
+                                             std::make_shared<DefaultPellowRenderer>(2000));
+    const QSize room = target->screen()->availableGeometry().size();
+    EXPECT_EQ(p->size(), room);
+    // The bubble is closed inside the window, with its shadow beside it.
+    EXPECT_EQ(p->getOutline().boundingRect().bottomRight(), QPointF(room.width() - 4, room.height() - 4));
+    EXPECT_EQ(p->grab().size(), room);
 }
 
 TEST_F(CalloutFixture, ShowingDoesNotTakeTheFocus) {
