@@ -303,7 +303,11 @@ void UI::startThread(const std::shared_ptr<StoppableRunnable>& runnable) { _serv
 void UI::updateTitle() { setWindowTitle(_nls.get(QStringLiteral("title"))); }
 
 FrameBounds UI::checkBounds(FrameBounds r) const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    // The screen holding most of the rectangle, so a window kept on a second screen stays
+    // there; a rectangle on no screen goes onto the window's own.
+    const QScreen* s = ScreenBounds::screenHolding(r.x, r.y, r.width, r.height);
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return r;
     const QRect area = ScreenBounds::workArea(s->geometry(), ScreenBounds::insets(*s));

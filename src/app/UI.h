@@ -145,8 +145,8 @@ public:
     QAction* getPrintTodoAction() const { return _printTodoAction; }
 
     void updateTitle();
-    // Moves r inside the free area of the window's screen. A size larger than that area is cut
-    // to it; bounds that fit come back unchanged.
+    // Moves r inside the free area of the screen it lies on (else of the window's screen). A
+    // size larger than that area is cut to it; bounds that fit come back unchanged.
     FrameBounds checkBounds(FrameBounds r) const;
 
     // Whether an exit was requested during init (only observable when the exit returns: tests).

@@ -1,5 +1,6 @@
 #include "ScreenBounds.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <limits>
@@ -33,4 +34,19 @@ QMargins ScreenBounds::insets(const QScreen& screen) {
     const QRect free = screen.availableGeometry();
     return QMargins(free.left() - all.left(), free.top() - all.top(), (all.x() + all.width()) - (free.x() + free.width()),
                     (all.y() + all.height()) - (free.y() + free.height()));
+}
+
+QScreen* ScreenBounds::screenHolding(qint64 x, qint64 y, qint64 width, qint64 height) {
+    QScreen* holding = nullptr;
+    qint64 most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const qint64 w = std::min(x + width, qint64(g.x()) + g.width()) - std::max(x, qint64(g.x()));
+        const qint64 h = std::min(y + height, qint64(g.y()) + g.height()) - std::max(y, qint64(g.y()));
+        if (w > 0 && h > 0 && w * h > most) {
+            most = w * h;
+            holding = screen;
+        }
+    }
+    return holding;
 }

@@ -21,4 +21,6 @@ public:
     static QRect workArea(const QRect& screen, const QMargins& insets) { return screen.marginsRemoved(insets); }
     // The insets of a screen: the strips of its geometry outside its available geometry.
     static QMargins insets(const QScreen& screen);
+    // The screen that holds the largest part of the rectangle, or nullptr when it lies on none.
+    static QScreen* screenHolding(qint64 x, qint64 y, qint64 width, qint64 height);
 };

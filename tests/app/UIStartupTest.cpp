@@ -103,6 +103,29 @@ TEST_F(UIStartupTest, CheckBoundsCutsWhatIsTooLargeAndKeepsWhatFits) {
     }
 }
 
+TEST_F(UIStartupTest, OnTwoScreensAWindowKeptOnTheSecondStartsThere) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "needs two screens side by side (ctest runs it as test_app_two_screens)";
+    const QRect second = screens[1]->availableGeometry();
+    struct Case {
+        int x;
+        int expectedX;
+    };
+    for (const Case c : {Case{second.x() + 40, second.x() + 40},
+                         // Sticking out of the second screen: in against its own right edge.
+                         {second.right() + 1 - 100, second.right() + 1 - 260}}) {
+        SCOPED_TRACE(c.x);
+        testsupport::writeFile(optionsFile(), optionsXml(0, 0, c.x, second.y() + 30));
+        UI& w = start();
+        EXPECT_EQ(w.getOptions()->getDefaultFrameBounds(), (FrameBounds{c.expectedX, second.y() + 30, 260, 400}));
+        EXPECT_EQ(w.pos(), QPoint(c.expectedX, second.y() + 30));
+        EXPECT_EQ(w.screen(), screens[1]);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(UIStartupTest, AbsurdStoredBoundsStartAWindowOnTheScreen) {
     testsupport::writeFile(optionsFile(),
                            "<Options><__frameBounds><height>2147483647</height><width>2147483647</width><x>10</x>"
