@@ -338,6 +338,57 @@ TEST_F(TodoPrintableTest, RightToLeftParagraphsAlignWithTheRightEdge) {
     EXPECT_NEAR(line.at.x() + measurer.advance(p.textFont(), hebrew), format.imageableWidth, 0.5);
 }
 
+// A line that a paragraph wraps to keeps the paragraph's reading order even when its first word
+// is of the other direction: in either case the Hebrew word of the second line lies at its
+// left end, painted there as if alone.
+TEST_F(TodoPrintableTest, WrappedLinesKeepTheReadingOrderOfTheirParagraph) {
+    const QString shalom = QString::fromUtf8("שלום");
+    const QString olam = QString::fromUtf8("עולם");
+    const QString rightToLeft = olam + " " + olam + " " + olam;
+    struct Case {
+        const char* name;
+        Role role;
+        QString first;  // the words of the first line
+        QString second; // those of the second
+    };
+    for (const Case& c : {Case{"right-to-left body", Role::Body, rightToLeft, "abc " + shalom},
+                          {"left-to-right body", Role::Body, "xyz xyz xyz", shalom + " abc"},
+                          {"right-to-left summary", Role::Summary, rightToLeft, "abc " + shalom},
+                          {"left-to-right summary", Role::Summary, "xyz xyz xyz", shalom + " abc"}}) {
+        SCOPED_TRACE(c.name);
+        items.clear();
+        const QString paragraph = c.first + " " + c.second;
+        item(c.role == Role::Summary ? paragraph : "s", c.role == Role::Body ? paragraph : "");
+        const TodoPrintable p = printable();
+        const QFont font = c.role == Role::Summary ? p.summaryFont() : p.textFont();
+        format.imageableWidth = measurer.advance(font, c.first) + 1;
+        const std::vector<PrintOp> lines = only(page(p, 0), c.role);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines[1].text, c.second);
+
+        // On a device of the measurer's resolution, so the text is as wide as it was measured.
+        const auto painted = [](const PrintOp& op) {
+            QImage image(int(op.at.x()) + 300, int(op.at.y()) + 20, QImage::Format_RGB32);
+            image.setDotsPerMeterX(printtest::pointDevice()->dotsPerMeterX());
+            image.setDotsPerMeterY(printtest::pointDevice()->dotsPerMeterY());
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            TodoPrintable::paint(painter, {op});
+            return image;
+        };
+        PrintOp hebrew = lines[1];
+        hebrew.text = shalom;
+        hebrew.direction = Qt::RightToLeft;
+        const QRect word(int(lines[1].at.x()), 0, int(measurer.advance(font, shalom)) + 1,
+                         int(lines[1].at.y()) + 20);
+        const QImage alone = painted(hebrew).copy(word);
+        QImage blank = alone;
+        blank.fill(Qt::white);
+        ASSERT_NE(alone, blank);
+        EXPECT_EQ(painted(lines[1]).copy(word), alone);
+    }
+}
+
 TEST_F(TodoPrintableTest, PagesBreakWithAHeaderAndFooterOnEach) {
     for (int i = 0; i < 30; ++i)
         item(QString("item %1").arg(i), "line one\nline two\nline three", i % 7 == 3);
