@@ -19,6 +19,11 @@
 
 namespace {
 
+// Longer summaries are broken into lines without measuring them whole first: Qt adds a line's
+// advances up in 32-bit fixed point, which wraps round for tens of thousands of letters at
+// printer resolution and then tells that the summary fits.
+constexpr qsizetype MEASURED_SUMMARY = 500;
+
 QFont fontSetting(const std::optional<LightweightFont>& setting, int style, int size) {
     return setting ? setting->getFont() : LightweightFont::makeFont(QStringLiteral("sansserif"), style, size);
 }
@@ -90,7 +95,7 @@ private:
     std::vector<LaidLine> summaryLines(const QString& summary) const {
         const bool oneLine = !summary.contains(u'\n');
         const LaidLine whole{summary, 0, 0, 0, 0, summary.isRightToLeft()};
-        if (oneLine && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
+        if (oneLine && summary.size() <= MEASURED_SUMMARY && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
             return {whole}; // the common case, without a text layout
         const QStringList paragraphs = summary.split(u'\n', Qt::SkipEmptyParts);
         std::vector<LaidLine> lines;

@@ -309,6 +309,33 @@ TEST_F(TodoPrintableTest, SummariesTooWideOrWithLineBreaksTakeSeveralStruckLines
     }
 }
 
+// Tens of thousands of letters in a large font are wider than Qt's fixed-point widths hold;
+// such a summary is still broken to the page, every letter printed.
+TEST_F(TodoPrintableTest, AHugeSummaryIsBrokenToThePageWhole) {
+    const LightweightFont large(QString("SansSerif"), 72, LightweightFont::BOLD);
+    host.options().setPrintSummaryFont(large);
+    QPrinter printer(QPrinter::HighResolution);
+    const QtTextMeasurer onPaper(&printer);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const PageFormat paper{0, 0, qreal(area.width()), qreal(area.height()), printer.resolution() / 72.0};
+    // Half as wide again as 2^31 sixty-fourths of a unit: the whole sum would come out negative.
+    const qreal letter = onPaper.advance(large.getFont(), "W");
+    const QString summary(qsizetype(1.5 * 2147483648.0 / 64 / letter), u'W');
+    item(summary, "body");
+    QString printed;
+    int tooWide = 0;
+    for (const PrintPage& ops : printable().layoutPages(onPaper, paper)) {
+        for (const PrintOp& op : only(ops, Role::Summary)) {
+            // Measured letter by letter: the whole line's advance would wrap round as well.
+            tooWide += qreal(op.text.size() - 1) * letter > paper.imageableWidth ? 1 : 0;
+            printed += op.text;
+        }
+    }
+    EXPECT_EQ(tooWide, 0);
+    EXPECT_EQ(printed.size(), summary.size());
+    EXPECT_EQ(printed, summary);
+}
+
 TEST_F(TodoPrintableTest, ASummaryRunningOffThePageGoesOnOnTheNext) {
     QStringList lines;
     for (int i = 0; i < 40; ++i)
