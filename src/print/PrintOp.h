@@ -16,6 +16,9 @@ struct PrintOp {
     QPointF at{}; // where the text's baseline starts, or where the line starts
     QPointF to{}; // where the line ends (Strike only)
     qreal lineWidth = 0;
+    // The direction of the paragraph a line comes from, which orders a line that mixes
+    // scripts; otherwise the text's own first letters decide.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 };
 
 using PrintPage = std::vector<PrintOp>;

@@ -19,6 +19,11 @@
 
 namespace {
 
+// Longer summaries are broken into lines without measuring them whole first: Qt adds a line's
+// advances up in 32-bit fixed point, which wraps round for tens of thousands of letters at
+// printer resolution and then tells that the summary fits.
+constexpr qsizetype MEASURED_SUMMARY = 500;
+
 QFont fontSetting(const std::optional<LightweightFont>& setting, int style, int size) {
     return setting ? setting->getFont() : LightweightFont::makeFont(QStringLiteral("sansserif"), style, size);
 }
@@ -30,6 +35,8 @@ QString withoutTrailingBlanks(const QString& text) {
         --end;
     return text.left(end);
 }
+
+Qt::LayoutDirection directionOf(const LaidLine& line) { return line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight; }
 
 } // namespace
 
@@ -57,7 +64,7 @@ public:
                     checkPage();
                 }
                 if (_metrics.outputPage())
-                    drawStrikeText(summary[i].text, 0, int(_metrics.getVerticalOffset()), item.completed);
+                    drawStrikeText(summary[i], 0, int(_metrics.getVerticalOffset()), item.completed);
             }
             _metrics.incVerticalOffset(lineHeight * 0.5f);
             for (const QString& paragraph : item.text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -65,9 +72,12 @@ public:
                     _metrics.incVerticalOffset(float(line.ascent));
                     const qreal x = line.rightToLeft ? _f.imageableWidth - line.advance : 0;
                     checkPage();
-                    if (_metrics.outputPage())
-                        add({PrintOp::Role::Body, withoutTrailingBlanks(line.text), _p._textFont,
-                              QPointF(x, _metrics.getVerticalOffset())});
+                    if (_metrics.outputPage()) {
+                        PrintOp op{PrintOp::Role::Body, withoutTrailingBlanks(line.text), _p._textFont,
+                                   QPointF(x, _metrics.getVerticalOffset())};
+                        op.direction = directionOf(line);
+                        add(std::move(op));
+                    }
                     _metrics.incVerticalOffset(float(line.descent + line.leading));
                 }
                 _metrics.incVerticalOffset(lineHeight * 0.5f);
@@ -84,8 +94,9 @@ private:
     // and to the printable width like body text.
     std::vector<LaidLine> summaryLines(const QString& summary) const {
         const bool oneLine = !summary.contains(u'\n');
-        if (oneLine && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
-            return {LaidLine{summary}}; // the common case, without a text layout
+        const LaidLine whole{summary, 0, 0, 0, 0, summary.isRightToLeft()};
+        if (oneLine && summary.size() <= MEASURED_SUMMARY && _m.advance(_p._summaryFont, summary) <= _f.imageableWidth)
+            return {whole}; // the common case, without a text layout
         const QStringList paragraphs = summary.split(u'\n', Qt::SkipEmptyParts);
         std::vector<LaidLine> lines;
         for (const QString& paragraph : paragraphs) {
@@ -95,7 +106,7 @@ private:
             }
         }
         if (lines.size() <= 1 && oneLine)
-            return {LaidLine{summary}};
+            return {whole};
         return lines;
     }
 
@@ -153,8 +164,11 @@ private:
 
     // The summary at (x, y); a completed one gets a line a little below the middle of the
     // text's full height (ascent, descent and leading).
-    void drawStrikeText(const QString& text, int x, int y, bool strike) {
-        add({PrintOp::Role::Summary, text, _font, QPointF(x, y)});
+    void drawStrikeText(const LaidLine& line, int x, int y, bool strike) {
+        const QString& text = line.text;
+        PrintOp op{PrintOp::Role::Summary, text, _font, QPointF(x, y)};
+        op.direction = directionOf(line);
+        add(std::move(op));
         if (!strike)
             return;
         const FontHeights& h = _fontHeights;
@@ -255,6 +269,8 @@ void TodoPrintable::paint(QPainter& painter, const PrintPage& page) {
             painter.setPen(Qt::black);
         } else {
             painter.setFont(op.font);
+            // The painter orders a line's runs of either direction by its layout direction.
+            painter.setLayoutDirection(op.direction);
             painter.drawText(op.at, op.text);
         }
     }

@@ -10,10 +10,10 @@
 #include "utils/core/Nls.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 namespace {
 constexpr int BUTTON_GAP = 4;
@@ -35,10 +35,13 @@ TodoSelectDialog::TodoSelectDialog(CommandHost& host, const Items& preselection)
     _list = new JCheckBoxList(_rows, _content);
     layout->addWidget(_list, 1);
 
+    // Looked up rather than searched: the window-wide command preselects every item.
+    std::unordered_set<const TodoItem*> preselected;
+    preselected.reserve(std::size_t(preselection.size()));
+    for (const std::shared_ptr<TodoItem>& item : preselection)
+        preselected.insert(item.get());
     for (int i = 0; i < _rows->rowCount(); ++i) {
-        const std::shared_ptr<TodoItem>& item = _rows->itemAt(i);
-        if (std::any_of(preselection.begin(), preselection.end(),
-                        [&item](const std::shared_ptr<TodoItem>& chosen) { return chosen == item; }))
+        if (preselected.count(_rows->itemAt(i).get()) != 0)
             _list->getCheckboxSelectionModel()->addSelectionInterval(i, i);
     }
 }

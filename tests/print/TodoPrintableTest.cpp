@@ -309,6 +309,33 @@ TEST_F(TodoPrintableTest, SummariesTooWideOrWithLineBreaksTakeSeveralStruckLines
     }
 }
 
+// Tens of thousands of letters in a large font are wider than Qt's fixed-point widths hold;
+// such a summary is still broken to the page, every letter printed.
+TEST_F(TodoPrintableTest, AHugeSummaryIsBrokenToThePageWhole) {
+    const LightweightFont large(QString("SansSerif"), 72, LightweightFont::BOLD);
+    host.options().setPrintSummaryFont(large);
+    QPrinter printer(QPrinter::HighResolution);
+    const QtTextMeasurer onPaper(&printer);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const PageFormat paper{0, 0, qreal(area.width()), qreal(area.height()), printer.resolution() / 72.0};
+    // Half as wide again as 2^31 sixty-fourths of a unit: the whole sum would come out negative.
+    const qreal letter = onPaper.advance(large.getFont(), "W");
+    const QString summary(qsizetype(1.5 * 2147483648.0 / 64 / letter), u'W');
+    item(summary, "body");
+    QString printed;
+    int tooWide = 0;
+    for (const PrintPage& ops : printable().layoutPages(onPaper, paper)) {
+        for (const PrintOp& op : only(ops, Role::Summary)) {
+            // Measured letter by letter: the whole line's advance would wrap round as well.
+            tooWide += qreal(op.text.size() - 1) * letter > paper.imageableWidth ? 1 : 0;
+            printed += op.text;
+        }
+    }
+    EXPECT_EQ(tooWide, 0);
+    EXPECT_EQ(printed.size(), summary.size());
+    EXPECT_EQ(printed, summary);
+}
+
 TEST_F(TodoPrintableTest, ASummaryRunningOffThePageGoesOnOnTheNext) {
     QStringList lines;
     for (int i = 0; i < 40; ++i)
@@ -336,6 +363,57 @@ TEST_F(TodoPrintableTest, RightToLeftParagraphsAlignWithTheRightEdge) {
     const PrintOp line = only(page(p, 0), Role::Body).at(0);
     EXPECT_EQ(line.text, hebrew);
     EXPECT_NEAR(line.at.x() + measurer.advance(p.textFont(), hebrew), format.imageableWidth, 0.5);
+}
+
+// A line that a paragraph wraps to keeps the paragraph's reading order even when its first word
+// is of the other direction: in either case the Hebrew word of the second line lies at its
+// left end, painted there as if alone.
+TEST_F(TodoPrintableTest, WrappedLinesKeepTheReadingOrderOfTheirParagraph) {
+    const QString shalom = QString::fromUtf8("שלום");
+    const QString olam = QString::fromUtf8("עולם");
+    const QString rightToLeft = olam + " " + olam + " " + olam;
+    struct Case {
+        const char* name;
+        Role role;
+        QString first;  // the words of the first line
+        QString second; // those of the second
+    };
+    for (const Case& c : {Case{"right-to-left body", Role::Body, rightToLeft, "abc " + shalom},
+                          {"left-to-right body", Role::Body, "xyz xyz xyz", shalom + " abc"},
+                          {"right-to-left summary", Role::Summary, rightToLeft, "abc " + shalom},
+                          {"left-to-right summary", Role::Summary, "xyz xyz xyz", shalom + " abc"}}) {
+        SCOPED_TRACE(c.name);
+        items.clear();
+        const QString paragraph = c.first + " " + c.second;
+        item(c.role == Role::Summary ? paragraph : "s", c.role == Role::Body ? paragraph : "");
+        const TodoPrintable p = printable();
+        const QFont font = c.role == Role::Summary ? p.summaryFont() : p.textFont();
+        format.imageableWidth = measurer.advance(font, c.first) + 1;
+        const std::vector<PrintOp> lines = only(page(p, 0), c.role);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines[1].text, c.second);
+
+        // On a device of the measurer's resolution, so the text is as wide as it was measured.
+        const auto painted = [](const PrintOp& op) {
+            QImage image(int(op.at.x()) + 300, int(op.at.y()) + 20, QImage::Format_RGB32);
+            image.setDotsPerMeterX(printtest::pointDevice()->dotsPerMeterX());
+            image.setDotsPerMeterY(printtest::pointDevice()->dotsPerMeterY());
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            TodoPrintable::paint(painter, {op});
+            return image;
+        };
+        PrintOp hebrew = lines[1];
+        hebrew.text = shalom;
+        hebrew.direction = Qt::RightToLeft;
+        const QRect word(int(lines[1].at.x()), 0, int(measurer.advance(font, shalom)) + 1,
+                         int(lines[1].at.y()) + 20);
+        const QImage alone = painted(hebrew).copy(word);
+        QImage blank = alone;
+        blank.fill(Qt::white);
+        ASSERT_NE(alone, blank);
+        EXPECT_EQ(painted(lines[1]).copy(word), alone);
+    }
 }
 
 TEST_F(TodoPrintableTest, PagesBreakWithAHeaderAndFooterOnEach) {

@@ -5,6 +5,7 @@
 #include "../actions/ItemFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -135,4 +136,26 @@ TEST_F(TodoSelectDialogTest, CompletedItemsAreStruckThrough) {
     EXPECT_TRUE(font(1).strikeOut());
     EXPECT_FALSE(font(0).strikeOut());
     EXPECT_EQ(dialog->getList()->model()->index(1, 0).data().toString(), "one");
+}
+
+// The window-wide command preselects every item: a long list opens at once, every row ticked,
+// and a tick taken off by hand leaves just that item out.
+TEST_F(TodoSelectDialogTest, AListOfThousandsOpensAtOnce) {
+    items.viewFactory = nullptr; // the list's own widgets are not what is measured
+    while (all.size() < 10'000)
+        all.push_back(addItem(QString("item %1").arg(all.size())));
+    QElapsedTimer clock;
+    clock.start();
+    auto dialog = open(all);
+    EXPECT_LT(clock.elapsed(), 4'000);
+    const CheckBoxSelectionModel& ticks = *dialog->getList()->getCheckboxSelectionModel();
+    EXPECT_EQ(ticks.getMinSelectionIndex(), 0);
+    EXPECT_EQ(ticks.getMaxSelectionIndex(), 9'999);
+    EXPECT_EQ(ticked(*dialog).size(), 10'000u);
+    tick(*dialog, 1);
+    dialog->getOkButton()->click();
+    ASSERT_TRUE(dialog->getTodoItems().has_value());
+    Items expected = all;
+    expected.removeAt(1);
+    EXPECT_EQ(*dialog->getTodoItems(), expected);
 }
