@@ -9,6 +9,8 @@
 #include "model/Constants.h"
 #include "model/ModelHost.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
 
@@ -18,6 +20,28 @@ icaltimetype utcTime(qint64 ms) {
     // Whole seconds, rounded down also before 1970.
     const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
     return icaltime_from_timet_with_zone(time_t(seconds), 0, icaltimezone_get_utc_timezone());
+}
+
+// An absolute trigger at the whole second. libical turns a date-time after the year 3000 that
+// it is handed into zeros (which no reader takes, this one neither), but keeps one it reads
+// from text; so the value is made from its text.
+icalproperty* absoluteTrigger(qint64 ms, const QString& summary) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+    const QDate date = at.date();
+    const QTime time = at.time();
+    // The form has four digits for the year.
+    if (date.year() < 1 || date.year() > 9999)
+        throw ValidationFailure(QStringLiteral("The alarm of \"%1\" lies outside the years an iCalendar file can hold")
+                                    .arg(summary));
+    const QByteArray text = QString::asprintf("%04d%02d%02dT%02d%02d%02dZ", date.year(), date.month(), date.day(),
+                                              time.hour(), time.minute(), time.second())
+                                .toLatin1();
+    icalvalue* value = icalvalue_new_from_string(ICAL_DATETIME_VALUE, text.constData());
+    if (!value)
+        throw ValidationFailure(QStringLiteral("The calendar could not be written"));
+    icalproperty* trigger = icalproperty_new(ICAL_TRIGGER_PROPERTY);
+    icalproperty_set_value(trigger, value);
+    return trigger;
 }
 
 void addText(icalcomponent* component, icalproperty* (*make)(const char*), const QString& text) {
@@ -156,10 +180,7 @@ QByteArray ICalendarImpExp::write(const std::vector<TodoRecord>& records, qint64
         if (r.alarm != 0) {
             icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
             icalcomponent_add_component(todo, alarm);
-            icaltriggertype trigger;
-            trigger.time = utcTime(r.alarm);
-            trigger.duration = icaldurationtype_null_duration();
-            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_property(alarm, absoluteTrigger(r.alarm, r.summary));
             icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
             icalcomponent_add_property(alarm, icalproperty_new_duration(icaldurationtype_from_int(60)));
         }

@@ -170,6 +170,9 @@ TEST_F(ICalendarTest, ExportedListReadsBack) {
     std::vector<TodoRecord> list = fixtureList();
     list.push_back({"Past, with seconds", "", utc(1999, 12, 31, 23, 59, 59), true});
     list.push_back({"Before 1970", "", -86'400'000 * 3 + 5000, false});
+    // libical makes no date-time after the year 3000 on its own; the form holds any four-digit year.
+    list.push_back({"Far ahead", "", utc(3001, 1, 1, 0, 0), false});
+    list.push_back({"Last second", "", utc(9999, 12, 31, 23, 59, 59), true});
     // Blanks and tabs at either end of a value belong to it (libical alone would drop them).
     list.push_back({"   ", "\t indented\nand ends in blanks  ", 0, false});
     list.push_back({" padded\t", " ", 0, false});
@@ -179,6 +182,17 @@ TEST_F(ICalendarTest, ExportedListReadsBack) {
     for (TodoRecord& r : back)
         EXPECT_EQ(r.id, 0u);
     EXPECT_EQ(back, list);
+}
+
+TEST_F(ICalendarTest, AnAlarmBeyondFourDigitYearsIsNoCalendar) {
+    for (const qint64 alarm : {utc(10000, 1, 1, 0, 0), utc(-1, 12, 31, 23, 59, 59)}) {
+        try {
+            ics.write(numbered({{"ok", "", ALARM, false}, {"far", "", alarm, false}}), NOW);
+            ADD_FAILURE() << alarm << ": written";
+        } catch (const ValidationFailure& f) {
+            EXPECT_EQ(f.message(), "The alarm of \"far\" lies outside the years an iCalendar file can hold");
+        }
+    }
 }
 
 struct ComponentCase {
