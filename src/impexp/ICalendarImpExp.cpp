@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -124,6 +125,55 @@ qsizetype nulBeforeContent(const QByteArray& bytes) {
     return padding ? -1 : nul;
 }
 
+// Hands libical the text a line at a time, in the pieces it asks for. Its own generator for a
+// string looks for the end of the line again for every piece of 80 bytes, which makes a long
+// line (an unfolded body text of a few megabytes) take minutes to hours.
+class LineFeed {
+public:
+    explicit LineFeed(const QByteArray& text) : _text(text.constData()), _end(text.indexOf('\0')) {
+        if (_end < 0)
+            _end = text.size();
+        // A UTF-8 byte-order mark ahead of the first line is skipped, as libical does.
+        if (text.startsWith("\xEF\xBB\xBF"))
+            _at = 3;
+    }
+
+    static char* next(char* out, size_t size, void* self) { return static_cast<LineFeed*>(self)->next(out, size); }
+
+private:
+    char* next(char* out, size_t size) {
+        if (_at >= _end || size < 2)
+            return nullptr;
+        if (_lineEnd <= _at) {
+            const void* lf = std::memchr(_text + _at, '\n', std::size_t(_end - _at));
+            _lineEnd = lf ? static_cast<const char*>(lf) - _text + 1 : _end;
+        }
+        const qsizetype n = std::min<qsizetype>(_lineEnd - _at, qsizetype(size) - 1);
+        std::memcpy(out, _text + _at, std::size_t(n));
+        out[n] = '\0';
+        _at += n;
+        return out;
+    }
+
+    const char* _text;
+    qsizetype _end;
+    qsizetype _at = 0;
+    qsizetype _lineEnd = -1; // one past the LF (or the end) of the line being handed out
+};
+
+icalcomponent* parse(const QByteArray& text) {
+    LineFeed feed(text);
+    icalparser* parser = icalparser_new();
+    icalparser_set_gen_data(parser, &feed);
+    // As icalparser_parse_string does: malformed data is noted in the tree, not fatal.
+    const icalerrorstate state = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
+    icalcomponent* root = icalparser_parse(parser, &LineFeed::next);
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, state);
+    icalparser_free(parser);
+    return root;
+}
+
 } // namespace
 
 QString ICalendarImpExp::getDescription() const { return host().nls(QStringLiteral("icalendar-filetype")); }
@@ -200,7 +250,7 @@ int ICalendarImpExp::read(const QByteArray& bytes, RecordSink& sink, qint64) {
     if (prepared.nesting > MAX_NESTING)
         throw ParseFailure(QStringLiteral("Not a valid iCalendar file: its components nest more than %1 levels deep")
                                .arg(MAX_NESTING));
-    IcalComponentPtr root(icalparser_parse_string(prepared.bytes.constData()));
+    IcalComponentPtr root(parse(prepared.bytes));
     if (!root)
         throw ParseFailure(QStringLiteral("Not a valid iCalendar file"));
 

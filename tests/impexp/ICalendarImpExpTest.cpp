@@ -195,6 +195,18 @@ TEST_F(ICalendarTest, AnAlarmBeyondFourDigitYearsIsNoCalendar) {
     }
 }
 
+TEST_F(ICalendarTest, ALongBodyTextReadsBackInLinearTime) {
+    // Unfolded, the body is one line of 16 MB; read a piece at a time with the line's end looked
+    // for anew each time, it took half a minute (and hours at 100 MB).
+    const QString text = QString(16'000'000, QChar(u'x'));
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<TodoRecord> back = read(ics.write(numbered({{"long", text, 0, false}}), NOW));
+    EXPECT_LT(timer.elapsed(), 12'000);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].text, text);
+}
+
 struct ComponentCase {
     const char* name;
     QByteArray component;
