@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -50,6 +51,11 @@ TempHome::TempHome()
 }
 
 QString TempHome::userDir() const { return _dir.path() + "/.orbinet/veskal"; }
+
+qint64 heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

@@ -54,6 +54,8 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// The heap in use, as the C library counts it; 0 where a sanitizer's allocator serves malloc.
+qint64 heapInUse();
 // File mode bits (07777) of the path itself, or -1 when it cannot be read.
 int fileMode(const QString& path);
 

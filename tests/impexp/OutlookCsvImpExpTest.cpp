@@ -3,9 +3,9 @@
 
 #include "../model/FakeModelHost.h"
 #include "ImpExpTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 using namespace impexptest;
 
@@ -111,11 +111,7 @@ TEST_F(OutlookCsvTest, HeaderQuirks) {
 }
 
 TEST_F(OutlookCsvTest, AWideFileCostsLittleMoreMemoryThanItsText) {
-    // The heap in use, as the C library counts it; sanitizers keep their own and report none.
-    const auto heapInUse = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return qint64(info.uordblks + info.hblkhd);
-    };
+    using testsupport::heapInUse;
     if (heapInUse() == 0)
         GTEST_SKIP() << "the allocator does not report the heap in use";
     // A million columns beyond the ones read, in the header and in the row.
@@ -124,12 +120,10 @@ TEST_F(OutlookCsvTest, AWideFileCostsLittleMoreMemoryThanItsText) {
     struct MeasuringSink : VectorSink {
         void add(const TodoRecord& record) override {
             VectorSink::add(record);
-            peak = std::max(peak, heapInUse());
+            peak = std::max(peak, testsupport::heapInUse());
         }
-        std::function<qint64()> heapInUse;
         qint64 peak = 0;
     } sink;
-    sink.heapInUse = heapInUse;
     const qint64 before = heapInUse();
     EXPECT_EQ(csv.read(bytes, sink, NOW), 1);
     EXPECT_EQ(sink.records, (std::vector<TodoRecord>{{"A", "n", 0, false}}));

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
-#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -382,11 +381,7 @@ TEST(DndLongListTest, ImagesAreTakenOfTheItemsInViewAndOfThoseThatScrollIntoView
     for (int i = 0; i < COUNT; ++i)
         h.add(colorItem(QString::number(i), colorOf(i), Qt::yellow, QSize(10, 10)));
     h.settle();
-    // The heap in use, as the C library counts it; sanitizers keep their own and report none.
-    const auto heapInUse = [] {
-        const struct mallinfo2 info = mallinfo2();
-        return qint64(info.uordblks + info.hblkhd);
-    };
+    using testsupport::heapInUse;
     const qint64 before = heapInUse();
     qint64 grown = 0;
     std::vector<QRgb> seen;
