@@ -1,6 +1,7 @@
 #include "AppMutex.h"
 
 #include "model/Constants.h"
+#include "model/FileOps.h"
 #include "model/UserAppPreferences.h"
 #include "utils/core/Failure.h"
 
@@ -44,8 +45,16 @@ bool AppMutex::tryLock() {
     const QByteArray name = QFile::encodeName(LOCK_FILENAME);
     // Every step works from the one directory opened here.
     int directory = ::open(QFile::encodeName(_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0)
-        throw ioFailure(QStringLiteral("Cannot open"), _directory, errno);
+    if (directory < 0) {
+        const int error = errno;
+        // Missing because it could not be made: why it could not is what the user can mend.
+        int making = 0;
+        if (error == ENOENT && !FileOps::makePrivatePath(_directory, &making))
+            throw ioFailure(QStringLiteral("Cannot create"), _directory, making);
+        directory = ::open(QFile::encodeName(_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0)
+            throw ioFailure(QStringLiteral("Cannot open"), _directory, error == ENOENT ? errno : error);
+    }
     // A holder releasing the lock deletes the file while still locking it; whoever locked that
     // old file meanwhile holds a lock on a name nobody sees, so check the file is still the one
     // at the name and try again when it is not.

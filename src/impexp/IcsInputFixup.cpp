@@ -20,6 +20,8 @@ bool isBareDateTimeTrigger(QByteArrayView line) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+constexpr QByteArrayView BYTE_ORDER_MARK("\xEF\xBB\xBF");
+
 QByteArrayView nameOf(QByteArrayView line) {
     qsizetype end = 0;
     while (end < line.size() && line[end] != ';' && line[end] != ':')
@@ -115,12 +117,15 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         const QByteArrayView line(unfolded.constData() + start, end - start);
         const QByteArrayView ending = line.endsWith("\r\n") ? line.last(2) : line.endsWith('\n') ? line.last(1) : QByteArrayView();
         const QByteArrayView content = line.chopped(ending.size());
-        const QByteArrayView name = nameOf(content);
-        // Generous with BEGIN (blanks around the name), strict with END, so that libical
-        // never nests deeper than counted.
-        if (name.trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0)
+        // Generous with BEGIN (blanks around the name, byte-order marks ahead of it, as libical
+        // skips one at the start), strict with END, so that libical never nests deeper than
+        // counted.
+        QByteArrayView unmarked = content;
+        while (unmarked.startsWith(BYTE_ORDER_MARK))
+            unmarked = unmarked.sliced(BYTE_ORDER_MARK.size());
+        if (nameOf(unmarked).trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0)
             prepared.nesting = std::max(prepared.nesting, ++open);
-        else if (name.compare("END", Qt::CaseInsensitive) == 0 && open > 0)
+        else if (nameOf(content).compare("END", Qt::CaseInsensitive) == 0 && open > 0)
             --open;
         const qsizetype valueStart = textValueStart(content);
         if (isBareDateTimeTrigger(content)) {

@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,36 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 const QString TEMP_MARK = QStringLiteral(".tmp-");
 constexpr int TEMP_SUFFIX_MAX = 10; // 48 random bits in base 36
+
+// f_type of the file systems whose owners are not this machine's accounts.
+constexpr long FOREIGN_OWNER_FILE_SYSTEMS[] = {
+    0x65735546,         // FUSE: sshfs, exfat-fuse, ntfs-3g, gvfs
+    0x6969,             // NFS
+    0xFF534D42,         // CIFS
+    0xFE534D42,         // SMB2
+    0x517B,             // SMB
+    0x01021997,         // 9p (shares of a virtual machine's host)
+    0x6B414653,         // AFS
+    0x5346414F,         // OpenAFS
+    0x00C36400,         // Ceph
+    0x4D44,             // FAT (msdos, vfat)
+    0x2011BAB0,         // exFAT
+    0x5346544E,         // NTFS
+    0x7366746E,         // NTFS3
+};
+
+// The name a temporary file for fileName starts with: "." + the name + ".tmp-", the name cut
+// (at a character boundary) so that the whole temporary name stays within NAME_MAX_BYTES.
+QString tempStem(const QString& fileName) {
+    const int room = FileOps::NAME_MAX_BYTES - 1 - int(TEMP_MARK.size()) - TEMP_SUFFIX_MAX;
+    QString name = fileName;
+    while (QFile::encodeName(name).size() > room) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return u'.' + name + TEMP_MARK;
+}
 
 [[noreturn]] void failAsForeign(const QString& path) { throw IoFailure(FileOps::foreignMessage(path)); }
 
@@ -60,34 +91,57 @@ bool isPrivateGroupOf(gid_t gid, uid_t uid) {
     return true;
 }
 
+[[noreturn]] void failAsTooLarge(const QString& path) {
+    throw IoFailure(QStringLiteral("%1 (File too large to read)").arg(path));
+}
+
 // Reads the open regular file whole; the descriptor is closed in every case.
 QByteArray readOpenFile(int fd, const QString& path, qint64 size) {
     QByteArray out;
-    if (size > 0)
-        out.reserve(qsizetype(size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            failWithErrno(path, error);
+    try {
+        if (size > FileOps::MAX_READ_SIZE)
+            failAsTooLarge(path);
+        if (size > 0)
+            out.reserve(qsizetype(size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                failWithErrno(path, errno);
+            }
+            // It may have grown since it was measured.
+            if (out.size() + n > FileOps::MAX_READ_SIZE)
+                failAsTooLarge(path);
+            out.append(buffer, n);
         }
-        out.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        failAsTooLarge(path);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     ::close(fd);
     return out;
+}
+
+// Opens a path for reading without blocking and without following it into a terminal.
+int openForReading(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        failWithErrno(path, errno);
+    return fd;
 }
 
 } // namespace
 
 FileOps::TempFile FileOps::createTemp(const QString& nearPath, unsigned mode) {
     const QFileInfo info(nearPath);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + TEMP_MARK;
+    const QString stem = info.absolutePath() + u'/' + tempStem(info.fileName());
     for (int attempt = 0;; ++attempt) {
         const QString path = stem + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
@@ -139,43 +193,73 @@ QString FileOps::errnoMessage(const QString& path, int error) {
 
 QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }
 
-QByteArray FileOps::readRegularFile(const QString& path) { return readRegular(path, std::nullopt); }
+QByteArray FileOps::readRegularFile(const QString& path) { return system().readRegular(path, false); }
 
 QString FileOps::foreignMessage(const QString& path) {
     return QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)").arg(path);
 }
 
+bool FileOps::recordsLocalOwners(long fileSystemType) {
+    for (const long type : FOREIGN_OWNER_FILE_SYSTEMS) {
+        // f_type is signed on some platforms: compare the low 32 bits.
+        if ((unsigned long)(fileSystemType) % (1ul << 32) == (unsigned long)(type))
+            return false;
+    }
+    return true;
+}
+
+std::optional<long> FileOps::fileSystemType(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return std::nullopt;
+    return long(fs.f_type);
+}
+
+bool FileOps::recordsLocalOwners(int fd) {
+    // Unknown: the owners count, as on any local disk.
+    const std::optional<long> type = fileSystemType(fd);
+    return !type || recordsLocalOwners(*type);
+}
+
+bool FileOps::isOtherAccount(unsigned uid) { return uid != userId() && uid != 0; }
+
+bool FileOps::ownersMatterIn(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // nothing in it can be read either
+    const bool local = recordsLocalOwners(fd);
+    ::close(fd);
+    return local && othersCanWriteTo(folder);
+}
+
 QByteArray FileOps::readStoredFile(const QString& path) {
-    if (!othersCanWriteTo(QFileInfo(path).absolutePath()))
-        return readRegular(path, std::nullopt);
-    const unsigned me = userId();
+    if (!ownersMatterIn(QFileInfo(path).absolutePath()))
+        return readRegular(path, false);
     struct stat st;
-    if (::lstat(native(path).constData(), &st) == 0 && st.st_uid != me)
+    if (::lstat(native(path).constData(), &st) == 0 && isOtherAccount(st.st_uid))
         failAsForeign(path);
     // The file a link leads to is checked on the descriptor that is read, so nothing swapped
     // in after the check is read either.
-    return readRegular(path, me);
+    return readRegular(path, true);
 }
 
 bool FileOps::isForeign(const QString& path) {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 && st.st_uid != userId()
-           && othersCanWriteTo(QFileInfo(path).absolutePath());
+    return ::lstat(native(path).constData(), &st) == 0 && isOtherAccount(st.st_uid)
+           && ownersMatterIn(QFileInfo(path).absolutePath());
 }
 
-QByteArray FileOps::readRegular(const QString& path, std::optional<unsigned> owner) {
+QByteArray FileOps::readRegular(const QString& path, bool ownerChecked) {
     // Non-blocking, so opening a FIFO without a writer returns at once; fstat then refuses
     // anything that is not a plain file before a read could wait for ever.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        failWithErrno(path, errno);
+    const int fd = openForReading(path);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
         failWithErrno(path, error);
     }
-    if (owner && st.st_uid != *owner) {
+    if (ownerChecked && isOtherAccount(st.st_uid) && recordsLocalOwners(fd)) {
         ::close(fd);
         failAsForeign(path);
     }
@@ -192,12 +276,11 @@ bool FileOps::othersCanWriteTo(const QString& folder) {
     struct stat st;
     if (::stat(native(folder).constData(), &st) != 0)
         return false; // nothing in it can be read either
-    const unsigned me = userId();
-    if (st.st_uid != me && st.st_uid != 0)
+    if (isOtherAccount(st.st_uid))
         return true;
     if (st.st_mode & S_IWOTH)
         return true;
-    return (st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(me));
+    return (st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(userId()));
 }
 
 unsigned FileOps::userId() { return unsigned(::geteuid()); }
@@ -228,7 +311,9 @@ void FileOps::syncDirectory(const QString& directory) {
         failWithErrno(directory, error);
 }
 
-bool FileOps::makePrivatePath(const QString& folder) {
+bool FileOps::makePrivatePath(const QString& folder, int* error) {
+    if (error)
+        *error = ENOENT;
     if (folder.isEmpty())
         return false;
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -243,17 +328,32 @@ bool FileOps::makePrivatePath(const QString& folder) {
         at = parent;
     }
     for (const QString& dir : missing) {
-        if (::mkdir(native(dir).constData(), FOLDER_MODE) != 0 && errno != EEXIST)
+        if (::mkdir(native(dir).constData(), FOLDER_MODE) != 0 && errno != EEXIST) {
+            if (error)
+                *error = errno;
             return false;
+        }
     }
-    return QFileInfo(absolute).isDir();
+    struct stat st;
+    if (::stat(native(absolute).constData(), &st) != 0) {
+        if (error)
+            *error = errno;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = ENOTDIR;
+        return false;
+    }
+    if (error)
+        *error = 0;
+    return true;
 }
 
 bool FileOps::isTempNameFor(const QString& tempName, const QString& fileName) {
-    const qsizetype prefix = 1 + fileName.size() + TEMP_MARK.size();
-    if (tempName.size() <= prefix || tempName.size() > prefix + TEMP_SUFFIX_MAX || !tempName.startsWith(u'.')
-        || QStringView(tempName).mid(1, fileName.size()) != fileName
-        || QStringView(tempName).mid(1 + fileName.size(), TEMP_MARK.size()) != TEMP_MARK)
+    const QString stem = tempStem(fileName);
+    const qsizetype prefix = stem.size();
+    if (tempName.size() <= prefix || tempName.size() > prefix + TEMP_SUFFIX_MAX || !tempName.startsWith(stem))
         return false;
     for (qsizetype i = prefix; i < tempName.size(); ++i) {
         const char16_t c = tempName[i].unicode();

@@ -20,11 +20,18 @@ public:
 
     static constexpr unsigned FILE_MODE = 0600;
     static constexpr unsigned FOLDER_MODE = 0700;
+    // Larger files are not read: nothing the program reads (its lists, imports) comes near it,
+    // and memory would run out first.
+    static constexpr qint64 MAX_READ_SIZE = qint64(1) << 30;
+    // The longest file name Linux file systems take, in bytes.
+    static constexpr int NAME_MAX_BYTES = 255;
 
     virtual ~FileOps() = default;
 
     // A new, empty file ".<name>.tmp-<random>" beside nearPath, open for writing, with exactly
-    // this mode (0600 unless the caller writes a file meant for others too).
+    // this mode (0600 unless the caller writes a file meant for others too). A long name is
+    // cut in the temporary name, so that stays within the file system's limit whenever the
+    // name itself does.
     virtual TempFile createTemp(const QString& nearPath, unsigned mode = FILE_MODE);
     virtual void write(const TempFile& file, const QByteArray& bytes);
     virtual void sync(const TempFile& file);
@@ -46,12 +53,16 @@ public:
 
     // "<path> (<the system's text for the error number>)", the wording of every file failure.
     static QString errnoMessage(const QString& path, int error);
-    // Reads a regular file whole (as readAll does on the real file system).
+    // Reads a regular file whole (as readAll does on the real file system). A file larger
+    // than MAX_READ_SIZE is refused, "<path> (File too large to read)".
     static QByteArray readRegularFile(const QString& path);
     // Reads a stored file like readRegularFile. In a folder that other accounts can write to,
     // a file there, or a link at its name, that belongs to another account is refused: it may
-    // have been put there for this program to read, and to save its list over. In the user's
-    // own folder a file loads whoever owns it (one copied there by root, say).
+    // have been put there for this program to read, and to save its list over. Root's files
+    // are trusted like the user's own (root can change them all anyway), and in the user's own
+    // folder a file loads whoever owns it. Where the file system does not record this
+    // machine's accounts (FUSE, network shares, FAT-like disks) owners mean nothing and
+    // nothing is refused for them.
     QByteArray readStoredFile(const QString& path);
     // Whether readStoredFile refuses what is at the path itself (a link, even one that leads
     // nowhere, is not followed).
@@ -63,8 +74,12 @@ public:
     // another account (root aside, which can change anything anyway). Links are followed.
     bool othersCanWriteTo(const QString& folder);
     // Makes the folder and its missing parents, each new one 0700; existing ones are left as
-    // they are. False when the folder is not there afterwards.
-    static bool makePrivatePath(const QString& folder);
+    // they are. False when the folder is not there afterwards; `error` then holds why.
+    static bool makePrivatePath(const QString& folder, int* error = nullptr);
+    // Whether files on a file system of this kind (statfs's f_type) belong to accounts of this
+    // machine. Not so on FUSE, network and FAT-like file systems: there every file shows as
+    // the mounting account's, or as an id from another machine.
+    static bool recordsLocalOwners(long fileSystemType);
     // Whether a temporary file name is one createTemp makes for a file of that name.
     static bool isTempNameFor(const QString& tempName, const QString& fileName);
 
@@ -74,8 +89,18 @@ protected:
     // Sets the mode of an open file: 0, or the errno of the failure (some file systems
     // refuse any mode change).
     virtual int changeMode(int fd, unsigned mode);
+    // The kind of file system the open file or folder is on (statfs's f_type); none when it
+    // cannot be told.
+    virtual std::optional<long> fileSystemType(int fd);
 
 private:
-    // Reads a regular file whole; with an owner, a file of another account is refused.
-    static QByteArray readRegular(const QString& path, std::optional<unsigned> owner);
+    // Reads a regular file whole; with ownerChecked, a file of another account is refused
+    // where its file system records this machine's accounts.
+    QByteArray readRegular(const QString& path, bool ownerChecked);
+    // Whether the owner check applies to files in the folder: others can write to it and its
+    // file system records this machine's accounts.
+    bool ownersMatterIn(const QString& folder);
+    // Neither this account nor root.
+    bool isOtherAccount(unsigned uid);
+    bool recordsLocalOwners(int fd);
 };

@@ -175,7 +175,10 @@ QSize Options::screenSize() {
 }
 
 bool Options::hasToLoadFromBackup() { return _hadToLoadFromBackup; }
-void Options::resetForTests() { _hadToLoadFromBackup = false; }
+void Options::resetForTests() {
+    _hadToLoadFromBackup = false;
+    StoredFile::resetForTests();
+}
 
 std::unique_ptr<Options> Options::loadOptions() {
     const QString dir = settingsDirectory();

@@ -17,18 +17,22 @@ constexpr int MAX_LINKS = 40; // as many as the kernel follows
 
 [[noreturn]] void failWithErrno(const QString& path, int error) { throw IoFailure(FileOps::errnoMessage(path, error)); }
 
-// Writes straight into a device or pipe that is there already. Non-blocking open, so a pipe
-// nobody reads fails at once instead of hanging the window.
-void writeInPlace(const QString& chosen, const QString& path, const QByteArray& bytes, FileOps& ops) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Writes straight into a file that is there already: a device or a pipe, which cannot be
+// replaced, or a regular file that can be written but not replaced. Non-blocking open, so a
+// pipe nobody reads fails at once instead of hanging the window.
+void writeInPlace(const QString& chosen, const QString& path, const QByteArray& bytes, FileOps& ops, bool regular) {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? O_TRUNC : O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
         failWithErrno(chosen, errno);
     FileOps::TempFile file{fd, path, chosen};
     try {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        const int current = ::fcntl(fd, F_GETFL);
+        if (current < 0 || ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK) != 0)
             failWithErrno(chosen, errno);
         ops.write(file, bytes);
+        if (regular)
+            ops.sync(file);
     } catch (const Failure&) {
         try {
             ops.close(file);
@@ -77,14 +81,29 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
     if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
-        writeInPlace(chosen, path, bytes, ops);
+        writeInPlace(chosen, path, bytes, ops, false);
         return;
     }
+    const auto writable = [&native] { return ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) == 0; };
     // The folder would let a read-only file be replaced, but its owner made it so to keep it.
-    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+    if (exists && !writable() && errno == EACCES)
         failWithErrno(chosen, EACCES);
+    // A file replaced keeps its mode; a new one is private, or gets what the umask allows.
     unsigned mode = FileOps::FILE_MODE;
-    if (permissions == Permissions::USUAL)
-        mode = exists ? unsigned(st.st_mode & 0777) : newFileMode();
-    SafeSave::writeFile(path, bytes, ops, mode);
+    if (exists)
+        mode = unsigned(st.st_mode & 0777);
+    else if (permissions == Permissions::USUAL)
+        mode = newFileMode();
+    FileOps::TempFile temp;
+    try {
+        temp = ops.createTemp(path, mode);
+    } catch (const IoFailure&) {
+        // No temporary file beside it (a folder the user cannot write to, say): a file that
+        // may be written is written in place; the whole document is in memory already.
+        if (!exists || !writable())
+            throw;
+        writeInPlace(chosen, path, bytes, ops, true);
+        return;
+    }
+    SafeSave::replaceWith(temp, path, bytes, ops);
 }

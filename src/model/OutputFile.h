@@ -2,7 +2,8 @@
 // Puts a finished document (a printout, an export) into the file the user chose. A link is
 // followed, so the document lands where the link points and the link stays. A regular file
 // (or a new one) is replaced through a temporary file beside it, so a failed write leaves the
-// old file as it was; a device or a pipe cannot be replaced and is written directly.
+// old file as it was; a device or a pipe cannot be replaced and is written directly, and so is
+// a file that may be written in a folder where no temporary file can be made.
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +13,8 @@ class OutputFile {
 public:
     // Who may read the file written.
     enum class Permissions {
-        PRIVATE, // its owner only (0600), like the program's own files
-        USUAL,   // a replaced file keeps its mode; a new one gets what the umask allows
+        PRIVATE, // a new file is its owner's only (0600); a replaced one keeps its mode
+        USUAL,   // a new file gets what the umask allows; a replaced one keeps its mode
     };
 
     // Throws IoFailure("<path> (<reason>)").

@@ -2,7 +2,9 @@
 
 #include "utils/core/Failure.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,10 +18,20 @@ void removeQuietly(FileOps& ops, const QString& path) {
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// A regular file at the path, a link to one included.
+bool isRegularFile(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
 
 SafeSave::Result SafeSave::save(const QString& target, const QString& backup, const QByteArray& bytes,
                                 KnownDocument& known, const KeepReplaced& keepReplaced, FileOps& ops) {
+    // Another account's file in a shared folder was refused when it was read; replacing it
+    // would throw away its owner's list (only a sticky folder stops that).
+    if (ops.isForeign(target))
+        throw IoFailure(FileOps::foreignMessage(target));
     const QString temp = writeTemp(target, bytes, ops);
 
     Result result;
@@ -27,27 +39,29 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
         // Only a target that holds the document the program knows (loaded or saved) becomes the
         // backup, which may hold the last good copy. Any other is kept aside before it is
         // replaced: it may be a list the program never saw, in a data folder chosen since or
-        // changed behind its back. Another account's file in a shared folder is neither.
+        // changed behind its back.
         if (ops.exists(target)) {
-            if (ops.isForeign(target)) {
-                result.backupProblem = FileOps::foreignMessage(target);
-            } else {
-                QByteArray previous;
-                bool unknown = false;
-                try {
-                    previous = ops.readAll(target);
-                    unknown = !known.holds(previous);
-                    if (!unknown)
-                        writeFile(backup, previous, ops);
-                    else if (!known.isEmpty())
-                        throw IoFailure(target + QStringLiteral(" (Not what the program last read or wrote)"));
-                } catch (const Failure& f) {
-                    result.backupProblem = f.message().value_or(QStringLiteral("null"));
-                }
-                // A copy that cannot be kept fails the save: the target stays as it is.
-                if (unknown)
-                    keepReplaced(previous);
+            QByteArray previous;
+            bool read = false;
+            bool unknown = false;
+            try {
+                previous = ops.readAll(target);
+                read = true;
+                unknown = !known.holds(previous);
+                if (!unknown)
+                    writeFile(backup, previous, ops);
+                else if (!known.isEmpty())
+                    throw IoFailure(target + QStringLiteral(" (Not what the program last read or wrote)"));
+            } catch (const Failure& f) {
+                // A file that holds something but cannot be read can neither be kept nor be
+                // known to be ours: it is not replaced. (A FIFO or a device holds no list.)
+                if (!read && isRegularFile(target))
+                    throw;
+                result.backupProblem = f.message().value_or(QStringLiteral("null"));
             }
+            // A copy that cannot be kept fails the save: the target stays as it is.
+            if (unknown)
+                keepReplaced(previous);
         }
         ops.rename(temp, target);
     } catch (const Failure&) {
@@ -66,7 +80,11 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
 }
 
 void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& ops, unsigned mode) {
-    const QString temp = writeTemp(to, bytes, ops, mode);
+    replaceWith(ops.createTemp(to, mode), to, bytes, ops);
+}
+
+void SafeSave::replaceWith(FileOps::TempFile file, const QString& to, const QByteArray& bytes, FileOps& ops) {
+    const QString temp = finishTemp(file, bytes, ops);
     try {
         ops.rename(temp, to);
     } catch (const Failure&) {
@@ -80,7 +98,10 @@ void SafeSave::writeFile(const QString& to, const QByteArray& bytes, FileOps& op
 }
 
 QString SafeSave::writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops, unsigned mode) {
-    FileOps::TempFile file = ops.createTemp(nearPath, mode);
+    return finishTemp(ops.createTemp(nearPath, mode), bytes, ops);
+}
+
+QString SafeSave::finishTemp(FileOps::TempFile file, const QByteArray& bytes, FileOps& ops) {
     try {
         ops.write(file, bytes);
         ops.sync(file);

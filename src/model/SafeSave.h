@@ -5,7 +5,8 @@
 // at any point leaves either the old or the new target, and the backup is copied, not moved,
 // so it also works when the backup lives on another volume than the target. Only a previous
 // target that holds the document the program knows (loaded or saved) is copied; any other is
-// handed to the caller to keep before it is replaced.
+// handed to the caller to keep before it is replaced. A target that cannot be read, or that
+// another account put in a shared folder, is never replaced: the save fails.
 #include "FileOps.h"
 #include "KnownDocument.h"
 
@@ -25,8 +26,9 @@ public:
     // known document; it keeps them somewhere or throws IoFailure.
     using KeepReplaced = std::function<void(const QByteArray& bytes)>;
 
-    // Throws IoFailure when the new document cannot be written or put in place, or when a target
-    // that is not the known document cannot be kept; the target and the backup are then
+    // Throws IoFailure when the new document cannot be written or put in place, when a target
+    // that is not the known document cannot be kept, or when the target is a regular file
+    // that cannot be read or another account's (FileOps::isForeign); the target and the backup are then
     // untouched and no temporary file is left. `known` is what the target is known to hold;
     // the backup is refreshed only from a target that still holds it, and is otherwise left as
     // it is (it may be the last good copy) while the target goes to keepReplaced. Once the new
@@ -38,9 +40,14 @@ public:
     // its old self or the complete new one, with this mode. Throws IoFailure.
     static void writeFile(const QString& to, const QByteArray& bytes, FileOps& ops = FileOps::system(),
                           unsigned mode = FileOps::FILE_MODE);
+    // The same with a temporary file the caller made beside `to` (FileOps::createTemp), which
+    // is removed when anything fails.
+    static void replaceWith(FileOps::TempFile file, const QString& to, const QByteArray& bytes, FileOps& ops);
 
 private:
     // Writes bytes to a new synced and closed temporary file beside nearPath; returns its path.
     static QString writeTemp(const QString& nearPath, const QByteArray& bytes, FileOps& ops,
                              unsigned mode = FileOps::FILE_MODE);
+    // Writes, syncs and closes the temporary file; removes it and throws when a step fails.
+    static QString finishTemp(FileOps::TempFile file, const QByteArray& bytes, FileOps& ops);
 };

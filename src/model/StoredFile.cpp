@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,24 +41,22 @@ QRegularExpression keptCopyPattern(const QString& stem, const QString& kind, con
                               QStringLiteral("-(\\d{8}-\\d{6})(?:-(\\d+))?\\.xml") + tail + u'$');
 }
 
-// The newest kept copy of the kind by the time and the number in its name, or an empty string.
-QString newestKeptCopy(const QString& dir, const QString& stem, const QString& kind) {
+// The kept copies of the kind, oldest first by the time and the number in their names.
+QStringList keptCopies(const QString& dir, const QString& stem, const QString& kind) {
     const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
-    QString newest;
-    std::pair<QString, int> newestKey;
+    std::vector<std::pair<std::pair<QString, int>, QString>> found;
     const QStringList names =
         QDir(dir).entryList({stem + u'-' + kind + QStringLiteral("-*.xml")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (!m.hasMatch())
-            continue;
-        const std::pair<QString, int> key{m.captured(1), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
-        if (newest.isEmpty() || key > newestKey) {
-            newest = dir + u'/' + name;
-            newestKey = key;
-        }
+        if (m.hasMatch())
+            found.push_back({{m.captured(1), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()}, dir + u'/' + name});
     }
-    return newest;
+    std::sort(found.begin(), found.end());
+    QStringList copies;
+    for (const auto& f : found)
+        copies << f.second;
+    return copies;
 }
 
 void removeQuietly(const QString& path) {
@@ -95,53 +95,89 @@ void StoredFile::removeKeptCopyLeftovers(const QString& dir, const QString& stem
 
 namespace {
 
-// The newest kept copy of the stem, of either kind, when it holds these bytes.
+// A kept copy of the stem, of either kind, that holds these bytes, or an empty string.
 QString keptAlready(const QByteArray& bytes, const QString& dir, const QString& stem) {
     for (const QString& kind : {UNREADABLE, REPLACED}) {
-        const QString newest = newestKeptCopy(dir, stem, kind);
-        if (newest.isEmpty())
-            continue;
-        try {
-            if (StoredFile::readAll(newest) == bytes)
-                return newest;
-        } catch (const IoFailure&) {
-            // Unreadable itself: it holds nothing worth relying on.
+        for (const QString& copy : keptCopies(dir, stem, kind)) {
+            // Most differ in size, and are not read at all.
+            if (QFileInfo(copy).size() != bytes.size())
+                continue;
+            try {
+                if (StoredFile::readAll(copy) == bytes)
+                    return copy;
+            } catch (const IoFailure&) {
+                // Unreadable itself: it holds nothing worth relying on.
+            }
         }
     }
     return {};
 }
 
-// Writes <dir>/<stem>-<kind>-<yyyyMMdd-HHmmss>[-n].xml (mode 0600); throws IoFailure.
+// Removes the oldest copies of the kind beyond MAX_KEPT_COPIES, never the one just kept.
+void removeOldCopies(const QString& dir, const QString& stem, const QString& kind, const QString& justKept) {
+    QStringList copies = keptCopies(dir, stem, kind);
+    copies.removeAll(justKept);
+    for (qsizetype i = 0; i + StoredFile::MAX_KEPT_COPIES - 1 < copies.size(); ++i) {
+        removeQuietly(copies[i]);
+        ExceptionHandler::log(QStringLiteral("Removed the kept copy %1: only the newest %2 are kept")
+                                  .arg(copies[i])
+                                  .arg(StoredFile::MAX_KEPT_COPIES));
+    }
+}
+
+// Writes <dir>/<stem>-<kind>-<yyyyMMdd-HHmmss>[-n].xml (mode 0600), then makes room; throws
+// IoFailure.
 QString writeKeptCopy(const QByteArray& bytes, const QString& dir, const QString& stem, const QString& kind) {
-    const QString base = dir + u'/' + stem + u'-' + kind + u'-' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString copy = base + QStringLiteral(".xml");
-    for (int n = 1; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
-        copy = base + u'-' + QString::number(n) + QStringLiteral(".xml");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = dir + u'/' + stem + u'-' + kind + u'-' + stamp;
+    // Numbered past every copy of the same second, so the new one sorts as the newest even
+    // where an older one of that second has gone.
+    int n = 0;
+    const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
+    for (const QString& existing : keptCopies(dir, stem, kind)) {
+        const QRegularExpressionMatch m = pattern.match(QFileInfo(existing).fileName());
+        if (m.captured(1) == stamp)
+            n = std::max(n, m.captured(2).toInt() + 1);
+    }
+    const auto named = [&base](int number) {
+        return (number == 0 ? base : base + u'-' + QString::number(number)) + QStringLiteral(".xml");
+    };
+    QString copy = named(n);
+    while (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+        copy = named(++n);
     SafeSave::writeFile(copy, bytes);
+    removeOldCopies(dir, stem, kind, copy);
     return copy;
+}
+
+// "Cannot load <path>: <why>", without naming the file twice.
+QString cannotLoad(const QString& path, const QString& why) {
+    return QStringLiteral("Cannot load ") + (why.startsWith(path) ? why : path + QStringLiteral(": ") + why);
 }
 
 } // namespace
 
-QString StoredFile::keepUnreadableCopy(const QByteArray& bytes, const QString& path, const QString& dir,
-                                       const QString& stem) {
+std::atomic<bool> StoredFile::_toldOfKeptCopy{false};
+
+void StoredFile::resetForTests() { _toldOfKeptCopy = false; }
+
+StoredFile::KeptCopy StoredFile::keepUnreadableCopy(const QByteArray& bytes, const QString& path, const QString& dir,
+                                                    const QString& stem) {
     // A file that fails at every start would otherwise leave one more identical copy each time.
     const QString kept = keptAlready(bytes, dir, stem);
     if (!kept.isEmpty()) {
         ExceptionHandler::log(QStringLiteral("The unreadable file ") + path + QStringLiteral(" is already kept as ") + kept);
-        return kept;
+        return {kept, {}};
     }
-    QString copy;
     try {
-        copy = writeKeptCopy(bytes, dir, stem, UNREADABLE);
+        const QString copy = writeKeptCopy(bytes, dir, stem, UNREADABLE);
+        ExceptionHandler::log(QStringLiteral("Kept a copy of the unreadable file %1 as %2").arg(path, copy));
+        return {copy, {}};
     } catch (const IoFailure& failure) {
-        ExceptionHandler::log(QStringLiteral("Could not keep a copy of the unreadable file ") + path + QStringLiteral(": ") +
-                              failure.message().value_or(QStringLiteral("null")));
-        return {};
+        const QString why = failure.message().value_or(QStringLiteral("null"));
+        ExceptionHandler::log(QStringLiteral("Could not keep a copy of the unreadable file %1: %2").arg(path, why));
+        return {{}, why};
     }
-    ExceptionHandler::log(QStringLiteral("Kept a copy of the unreadable file ") + path + QStringLiteral(" as ") + copy);
-    return copy;
 }
 
 QString StoredFile::keepReplacedCopy(const QByteArray& bytes, const QString& path, const QString& dir,
@@ -151,8 +187,13 @@ QString StoredFile::keepReplacedCopy(const QByteArray& bytes, const QString& pat
     if (!kept.isEmpty())
         return kept;
     const QString copy = writeKeptCopy(bytes, dir, stem, REPLACED);
-    ExceptionHandler::log(QStringLiteral("Kept a copy of ") + path +
-                          QStringLiteral(", which the program had neither read nor written, as ") + copy);
+    const QString text = QStringLiteral("Kept a copy of ") + path +
+                         QStringLiteral(", which the program had neither read nor written, as ") + copy;
+    ExceptionHandler::log(text);
+    // Told once a run: a tool that keeps rewriting the file would otherwise bring a box with
+    // every autosave.
+    if (!_toldOfKeptCopy.exchange(true))
+        ExceptionHandler::handle(ReplacedFileFailure(text + QStringLiteral(". The list shown was saved in its place.")));
     return copy;
 }
 
@@ -164,6 +205,10 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
     removeLeftovers(names.backup);
     removeKeptCopyLeftovers(names.keepDirectory, names.keptStem);
 
+    // The main file's failure: type name and text for the error box, and whether it is shown.
+    std::optional<std::pair<QString, QString>> failedMain;
+    bool tellUser = false;
+    bool keptCopy = false;
     // A link another account left at the name is refused even when it leads nowhere.
     if (isMissing(names.main) && !ops.isForeign(names.main)) {
         // A missing main file is a first start, unless a backup says otherwise: then the file
@@ -180,23 +225,46 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
             mainDocument.remember(*bytes);
             return Source::Main;
         } catch (const std::exception& failure) {
-            const auto message = ExceptionHandler::describe(failure).second;
+            const auto [type, message] = ExceptionHandler::describe(failure);
             ExceptionHandler::log(names.failureLogPrefix + message.value_or(QStringLiteral("null")));
+            failedMain = {type, cannotLoad(names.main, message.value_or(QStringLiteral("null")))};
             // The failed file may be newer than its backup, and the next save replaces it: it
             // is kept aside, never in the backup, which may hold the last good copy.
-            if (bytes)
-                keepUnreadableCopy(*bytes, names.main, names.keepDirectory, names.keptStem);
+            if (bytes) {
+                const KeptCopy kept = keepUnreadableCopy(*bytes, names.main, names.keepDirectory, names.keptStem);
+                failedMain->second += kept.path.isEmpty()
+                                          ? QStringLiteral(". No copy of it could be kept: ") + kept.problem
+                                          : QStringLiteral(". A copy of it is kept as ") + kept.path;
+                // Its bytes sit in a copy the user must be told of, also when the backup is used.
+                tellUser = true;
+                keptCopy = !kept.path.isEmpty();
+            }
         }
     }
-    if (isMissing(names.backup))
+    // Told once the backup's fate is known: a backup that fails too ends the start with its
+    // own report.
+    const auto tellFailedMain = [&] {
+        if (!failedMain || !tellUser)
+            return;
+        if (keptCopy)
+            _toldOfKeptCopy = true;
+        ExceptionHandler::handle(failedMain->first, failedMain->second);
+    };
+    if (isMissing(names.backup)) {
+        // Nothing else to show: the user must learn why the list (or the settings) start empty.
+        tellUser = true;
+        tellFailedMain();
         return Source::BackupMissing;
+    }
     QByteArray bytes;
     try {
         bytes = ops.readStoredFile(names.backup);
     } catch (const IoFailure& failure) {
+        tellFailedMain();
         ExceptionHandler::handle(failure);
         return Source::BackupUnreadable;
     }
     parse(bytes);
+    tellFailedMain();
     return Source::Backup;
 }

@@ -38,7 +38,10 @@ TodoModel::~TodoModel() {
 }
 
 bool TodoModel::hasToLoadFromBackup() { return _hadToLoadFromBackup; }
-void TodoModel::resetForTests() { _hadToLoadFromBackup = false; }
+void TodoModel::resetForTests() {
+    _hadToLoadFromBackup = false;
+    StoredFile::resetForTests();
+}
 
 QString TodoModel::dataDirectory() const {
     // An empty setting would put the file at the root of the file system: treat it as unset.

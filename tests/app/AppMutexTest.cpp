@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -169,4 +170,27 @@ TEST(AppMutex, UnusablePlaceIsAnIoFailure) {
     AppMutex a;
     EXPECT_THROW(a.tryLock(), IoFailure);
     EXPECT_FALSE(a.isHeld());
+}
+
+// When the per-user directory cannot be made, the start-up box used to say the directory
+// could not be opened because it does not exist; the user needs to know why it is not there.
+TEST(AppMutexDeathTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
+    testsupport::TempHome home;
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            // Root may write anywhere: the check runs as an ordinary account.
+            if (::geteuid() == 0 && (::setgid(4242) != 0 || ::setuid(4242) != 0))
+                ::_exit(2);
+            try {
+                AppMutex().tryLock();
+            } catch (const IoFailure& failure) {
+                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
+                std::fflush(stderr);
+                ::_exit(0);
+            }
+            ::_exit(1);
+        },
+        ::testing::ExitedWithCode(0), "Cannot create [^\n]*/\\.orbinet/veskal \\(Permission denied\\)\n");
+    ::chmod(QFile::encodeName(home.path()).constData(), 0700);
 }

@@ -2,14 +2,14 @@
 # The to-do list lives in the data file: it is read at start, the stored alarms are scheduled
 # after the boot pause (a completed item's past alarm is cleared and autosaved), and SIGTERM
 # saves the list with the previous file as the backup. A malformed data file with a good
-# backup shows the warning box before anything else runs, keeps a copy of the bad file and
-# continues with the backup's list; the bad file never reaches the backup, so when the file is
+# backup keeps a copy of the bad file, tells where it is and shows the warning box before
+# anything else runs, and continues with the backup's list; the bad file never reaches the backup, so when the file is
 # damaged once more the next start still has the list. A data file that went missing while its
 # backup is there is restored from the backup the same way, and two plain runs keep the list;
 # temporary files of a killed save are removed at start, and every file the program writes is
 # its owner's only. A data file changed while the program ran is kept aside when a save
 # replaces it. A data file that another account put into a data folder everyone can write to
-# is refused like a bad one, never reaches the backup and is not kept.
+# is refused like a bad one, never reaches the backup, is not kept and is never saved over.
 source "$VESKAL_E2E_LIB"
 
 DATA="$USER_DIR/veskal-data.xml"
@@ -47,6 +47,14 @@ grep -q '<__start>0</__start>' "$DATA" && fail "a creation time of 0 was not rep
 grep -q 'Call Zoë' "$DATA" || fail "text not kept"
 [ "$(tail -c 13 "$DATA")" = "</ModelStore>" ] || fail "file does not end with the root end tag"
 
+# Dismisses the box that tells where the failed data file is kept; nothing else runs meanwhile.
+dismiss_kept_copy_box() {
+  wait_until 10 visible_window "$1" "Exception" || fail "$2: no box telling where the failed file is kept"
+  has_thread "$1" '^Boot Pause Thre' && fail "$2: the boot pause started before the boxes were dismissed"
+  press Return "$(visible_window "$1" "Exception")"
+  wait_until 5 no_visible_window "$1" "Exception" || fail "$2: the box stayed"
+}
+
 # --- A malformed data file with a good backup; the window starts hidden in the tray, so the
 # warning box is the only window titled "Veskal!".
 rm -f "$DATA" "$BACKUP"
@@ -55,6 +63,9 @@ printf '<ModelStore><__items>' >"$DATA"
 list >"$BACKUP"
 start_veskal
 pid=$LAST_PID
+dismiss_kept_copy_box "$pid" "malformed"
+grep -q "LoadFailure - Cannot load $DATA: .*A copy of it is kept as $USER_DIR/veskal-data-unreadable-" \
+  "$USER_DIR/veskal-log.txt" || fail "the box's text was not logged"
 wait_until 10 visible_window "$pid" "Veskal!" || fail "no warning box"
 box=$(visible_window "$pid" "Veskal!")
 has_thread "$pid" '^Boot Pause Thre' && fail "the boot pause started before the box was dismissed"
@@ -74,6 +85,7 @@ wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 printf '<ModelStore><__items>' >"$DATA"
 start_veskal
 pid=$LAST_PID
+dismiss_kept_copy_box "$pid" "damaged again"
 wait_until 10 visible_window "$pid" "Veskal!" || fail "damaged again: no warning box"
 box=$(visible_window "$pid" "Veskal!")
 press Return "$box"
@@ -141,6 +153,7 @@ if [ "$(id -u)" = 0 ]; then
   planted() { stored_item 0 false 1733011200000 "Planted" "x"; }
   stored_list planted >"$SHARED/veskal-data.xml"
   chown 4242:4242 "$SHARED/veskal-data.xml"
+  cp "$SHARED/veskal-data.xml" "$E2E_DIR/planted.xml"
   printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n  <__windowVisible>1</__windowVisible>\n</Options>' \
     "$SHARED" >"$USER_DIR/veskal-options.xml"
   start_veskal
@@ -153,7 +166,10 @@ if [ "$(id -u)" = 0 ]; then
   wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "shared folder: workers not started after the box"
   kill -TERM "$pid"
   wait_exit "$pid" 10 || fail "shared folder: did not end on SIGTERM"
-  [ "$(items_in "$SHARED/veskal-data.xml")" = 3 ] || fail "the backup's list was not saved in the chosen folder"
+  cmp -s "$SHARED/veskal-data.xml" "$E2E_DIR/planted.xml" || fail "another account's file was saved over"
+  [ "$(stat -c %u "$SHARED/veskal-data.xml")" = 4242 ] || fail "another account's file was replaced"
+  grep -q ": IoFailure - $SHARED/veskal-data.xml (Belongs to another account" "$USER_DIR/veskal-log.txt" ||
+    fail "the refused save was not reported"
   [ "$(items_in "$BACKUP")" = 3 ] && ! grep -q Planted "$BACKUP" || fail "another account's file reached the backup"
   ls "$USER_DIR"/veskal-data-*-*.xml >/dev/null 2>&1 && fail "another account's file was kept: $(ls "$USER_DIR")"
 fi

@@ -356,6 +356,8 @@ TEST_F(ICalendarTest, RefusesWhatLibicalWouldReadInPartOrNotSurvive) {
         {"33 levels, never closed", nested(33).first(nested(33).indexOf("SUMMARY")), deep},
         {"33 levels, with BEGIN spelled otherwise", nested(33, "begin ;X-A=b:VTODO"), deep},
         {"33 levels between ENDs that close nothing", "END:VTODO\r\nEND:VCALENDAR\r\n" + nested(33), deep},
+        // libical skips a byte-order mark ahead of the first BEGIN and counts that BEGIN.
+        {"33 levels after a byte-order mark", "\xEF\xBB\xBF" + nested(33), deep},
     };
     for (const auto& c : refused) {
         VectorSink sink;
@@ -369,6 +371,7 @@ TEST_F(ICalendarTest, RefusesWhatLibicalWouldReadInPartOrNotSurvive) {
     }
     // What is read whole.
     EXPECT_EQ(read(nested(32)).size(), 1u);
+    EXPECT_EQ(read("\xEF\xBB\xBF" + nested(32)).size(), 1u);
     EXPECT_EQ(read(one + QByteArray(512, '\0') + "\r\n").size(), 1u) << "NUL padding at the end";
 }
 

@@ -126,10 +126,20 @@ TEST_F(ImpExpFileTest, OnlyRegularFilesAreReadAndTheOthersAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.csv")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", file("zero.ics")));
     QDir().mkpath(file("folder.csv"));
+    // A sparse file of 10 TB: no memory for it, and nothing to import from it either.
+    {
+        QFile huge(file("huge.ics"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(qint64(10) << 40))
+            ASSERT_TRUE(huge.resize(FileOps::MAX_READ_SIZE + 1)) << "the file system takes no large file";
+    }
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"pipe.csv", "Not a regular file"}, {"zero.ics", "Not a regular file"}, {"folder.csv", "Is a directory"}};
+    } cases[] = {{"pipe.csv", "Not a regular file"},
+                 {"zero.ics", "Not a regular file"},
+                 {"folder.csv", "Is a directory"},
+                 {"huge.ics", "File too large to read"}};
     for (const auto& c : cases) {
         errors.clear();
         ImpExp& format = QString(c.name).endsWith(".csv") ? csv : ics;

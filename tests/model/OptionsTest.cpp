@@ -196,11 +196,12 @@ TEST_F(OptionsTest, LoadFallbackTable) {
     const std::vector<Case> cases = {
         {MainMissing, BackupGood, false, 77, true, 1, 0, 0}, // the settings went missing: not a first start
         {MainMissing, BackupMissing, false, 900, false, 0, 0, 0},
-        {MainMalformed, BackupGood, false, 77, true, 2, 0, 1},
-        {MainWrongRoot, BackupGood, false, 77, true, 2, 0, 1},
-        {MainUnknown, BackupGood, false, 77, true, 2, 0, 1},
-        {MainMalformed, BackupMissing, false, 900, false, 2, 0, 1},
-        {MainMalformed, BackupUnreadable, false, 900, false, 3, 1, 1},
+        // A failed file's copy is told: failure, copy and the box's own line.
+        {MainMalformed, BackupGood, false, 77, true, 3, 1, 1},
+        {MainWrongRoot, BackupGood, false, 77, true, 3, 1, 1},
+        {MainUnknown, BackupGood, false, 77, true, 3, 1, 1},
+        {MainMalformed, BackupMissing, false, 900, false, 3, 1, 1},
+        {MainMalformed, BackupUnreadable, false, 900, false, 4, 2, 1},
         {MainMalformed, BackupMalformed, true, 0, false, 2, 0, 1},
         {MainUnreadable, BackupGood, false, 77, true, 1, 0, 0},
     };
@@ -319,7 +320,9 @@ TEST_F(OptionsTest, AFailedFileNeverBecomesTheBackup) {
     const QStringList replaced = replacedCopies();
     ASSERT_EQ(replaced.size(), 1);
     EXPECT_EQ(testsupport::readFile(home.userDir() + "/" + replaced[0]), GOOD_BACKUP);
-    EXPECT_EQ(boxes, 0);
+    // Each failed start tells where the failed file is kept; a copy kept later in the run is
+    // not told again.
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST_F(OptionsTest, ConcurrentSavesAndSettersLeaveLoadableFiles) {

@@ -62,8 +62,8 @@ TEST(OutputFileTest, HostileTargetsFailAtOnceWithTheirCause) {
     EXPECT_EQ(testsupport::readFile(readOnly), "kept");
 }
 
-// A private document is its owner's only. Any other gets the mode a new file gets from the
-// umask, and replacing a file keeps that file's mode, also through a link.
+// A new private document is its owner's only, any other gets the mode a new file gets from the
+// umask; replacing a file keeps that file's mode, also through a link.
 TEST(OutputFileTest, TheModeIsPrivateOrAsUsual) {
     const testsupport::UmaskGuard umask{027};
     QTemporaryDir dir;
@@ -74,7 +74,7 @@ TEST(OutputFileTest, TheModeIsPrivateOrAsUsual) {
         int mode;
     };
     for (const Case& c : {Case{"new-private", -1, Permissions::PRIVATE, 0600},
-                          {"old-private", 0644, Permissions::PRIVATE, 0600},
+                          {"old-private", 0664, Permissions::PRIVATE, 0664},
                           {"new-usual", -1, Permissions::USUAL, 0640},
                           {"old-usual", 0604, Permissions::USUAL, 0604}}) {
         SCOPED_TRACE(c.name);
@@ -90,4 +90,67 @@ TEST(OutputFileTest, TheModeIsPrivateOrAsUsual) {
         EXPECT_EQ(testsupport::fileMode(file), c.mode);
         EXPECT_EQ(QFile::symLinkTarget(link), file) << "the link stays";
     }
+}
+
+// A name the file system takes is written, however long: the temporary file beside it has a
+// name of its own that must not pass the limit either. Nothing else is left behind.
+TEST(OutputFileTest, NamesUpToTheLimitAreWritten) {
+    QTemporaryDir dir;
+    QString calendars; // four bytes each
+    for (int i = 0; i < 63; ++i)
+        calendars += QString::fromUcs4(U"\U0001F4C5");
+    const QStringList names = {
+        QString(250, u'a') + ".csv",             // 254 bytes
+        QString(127, QChar(0x00E9)) + "x",       // 255 bytes, two to each accented letter
+        calendars.chopped(2) + "abc.ics",        // 255 bytes: the cut must not split a letter
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        const QString target = dir.filePath(name);
+        for (const QByteArray& content : {QByteArray("first"), QByteArray("second")}) {
+            OutputFile::write(target, content, FileOps::system(), Permissions::USUAL);
+            EXPECT_EQ(testsupport::readFile(target), content);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(target);
+    }
+}
+
+namespace {
+
+// No temporary file can be made (a folder the user may not write to).
+class NoTempOps : public FileOps {
+public:
+    TempFile createTemp(const QString& nearPath, unsigned) override {
+        throw IoFailure(errnoMessage(nearPath, EACCES));
+    }
+};
+
+} // namespace
+
+// The user's own file in a folder the user cannot write to may still be written: it is written
+// in place, keeping its mode. A new file there cannot be made, and says so.
+TEST(OutputFileTest, AWritableFileInAFolderWithoutRoomForATemporaryIsWrittenInPlace) {
+    QTemporaryDir dir;
+    NoTempOps ops;
+    const QString pdf = dir.filePath("list.pdf");
+    testsupport::writeFile(pdf, "an older and longer printout");
+    ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0644), 0);
+    const QString link = dir.filePath("latest.pdf");
+    ASSERT_TRUE(QFile::link("list.pdf", link));
+    for (const Permissions permissions : {Permissions::PRIVATE, Permissions::USUAL}) {
+        OutputFile::write(link, "%PDF-new", ops, permissions);
+        EXPECT_EQ(testsupport::readFile(pdf), "%PDF-new");
+        EXPECT_EQ(testsupport::fileMode(pdf), 0644);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    const QString fresh = dir.filePath("new.pdf");
+    try {
+        OutputFile::write(fresh, "%PDF-", ops, Permissions::PRIVATE);
+        ADD_FAILURE() << "written";
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(*failure.message(), fresh + " (Permission denied)");
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }

@@ -216,8 +216,9 @@ TEST_F(SafeSaveTest, AnUnknownFileThatCannotBeKeptIsNotReplaced) {
 }
 
 // Whatever single step fails, nothing is lost: either the save is reported as failed with the
-// file untouched, or it is done and the backup holds the old file (or, when only the backup
-// copy failed, its previous content, with the problem reported).
+// file untouched (also when the old file cannot be read), or it is done and the backup holds
+// the old file (or, when only the backup copy failed, its previous content, with the problem
+// reported).
 TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
     ScriptedOps probe;
     writeFile(main(), "old");
@@ -249,8 +250,11 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepLosesNothing) {
             // Only the last step, putting the new file in place, comes after the backup copy.
             const bool last = call.startsWith("rename " + mainTemp);
             EXPECT_EQ(readFile(backup()), last ? "old" : "older");
-            EXPECT_TRUE(call.contains(mainTemp) || call == "createTemp " + QDir(_dir.path()).dirName() + "/main.xml"
-                        || call.startsWith("exists"))
+            // Reading the old file is no part of the backup copy: an old file that cannot be
+            // read cannot be kept either, so it is not replaced.
+            const QString mainFile = QDir(_dir.path()).dirName() + "/main.xml";
+            EXPECT_TRUE(call.contains(mainTemp) || call == "createTemp " + mainFile || call.startsWith("exists")
+                        || call == "readAll " + mainFile)
                 << "the backup copy must not fail the save";
         }
         EXPECT_EQ(entries(), QStringList({"backup.xml", "main.xml"})) << "no temporary file left";

@@ -4,6 +4,7 @@
 #include "model/ModelStore.h"
 #include "model/TodoItem.h"
 #include "model/TodoItemAlarmRunnable.h"
+#include "model/StoredFile.h"
 #include "model/TodoModel.h"
 #include "utils/core/Failure.h"
 
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
@@ -116,6 +118,7 @@ protected:
         TodoModel::resetForTests();
         ExceptionHandler::resetForTests();
         ExceptionHandler::setPresenter([this](const QString&, const QString& text) { boxes << text; });
+        boxes.clear();
         QDir().mkpath(home.userDir());
     }
     void TearDown() override {
@@ -494,21 +497,57 @@ TEST_F(TodoModelTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
     EXPECT_TRUE(QFileInfo(chosen + "/.veskal-data.xml.tmp-folder").isDir());
 }
 
+// A file that fails at every start, or comes back in turns, is kept once for each content:
+// A, B, A, B, A leave two copies, not five.
 TEST_F(TodoModelTest, AFileThatFailsAgainIsNotCopiedAgain) {
-    writeFile(mainFile(), "<ModelStore>");
-    for (int start = 0; start < 3; ++start)
+    const QByteArray a = "<ModelStore>", b = "<ModelStore><__items>";
+    for (const QByteArray& bytes : {a, b, a, b, a}) {
+        writeFile(mainFile(), bytes);
         load();
-    ASSERT_EQ(unreadableCopies().size(), 1) << "every failing start made another identical copy";
-    writeFile(mainFile(), "<ModelStore><__items>");
-    load();
-    load();
+    }
     const QStringList copies = unreadableCopies();
-    ASSERT_EQ(copies.size(), 2) << "other bytes are kept too";
-    QStringList contents;
+    ASSERT_EQ(copies.size(), 2) << "every failing start made another identical copy";
+    QSet<QByteArray> contents;
     for (const QString& c : copies)
-        contents << QString::fromUtf8(readFile(home.userDir() + "/" + c));
-    contents.sort();
-    EXPECT_EQ(contents, QStringList({"<ModelStore>", "<ModelStore><__items>"}));
+        contents << readFile(home.userDir() + "/" + c);
+    EXPECT_EQ(contents, QSet<QByteArray>({a, b}));
+    EXPECT_EQ(boxes.size(), 5) << "each failed start tells where its file is kept";
+}
+
+// A tool that rewrites the data file all the time (two machines on one synchronised folder)
+// made a copy at every autosave, without a word. Copies are kept up to a fixed number of each
+// kind, the oldest go, and the user is told of the first one.
+TEST_F(TodoModelTest, KeptCopiesAreBoundedAndTheFirstIsTold) {
+    load();
+    model->add(TodoItem::create(host, "mine"));
+    model->save();
+    const int rewrites = StoredFile::MAX_KEPT_COPIES + 3;
+    for (int i = 0; i < rewrites; ++i) {
+        writeFile(mainFile(), oneItem(QStringLiteral("from the other machine %1").arg(i)));
+        model->modified();
+        model->save();
+        ASSERT_TRUE(readFile(mainFile()).contains("<__summary>mine</__summary>"));
+    }
+    const QStringList copies = replacedCopies();
+    ASSERT_EQ(copies.size(), StoredFile::MAX_KEPT_COPIES);
+    QStringList kept;
+    for (const QString& c : copies)
+        kept << QString::fromUtf8(readFile(home.userDir() + "/" + c));
+    for (int i = 0; i < rewrites; ++i) {
+        const bool newest = i >= rewrites - StoredFile::MAX_KEPT_COPIES;
+        EXPECT_EQ(kept.filter(QStringLiteral("machine %1<").arg(i)).size(), newest ? 1 : 0) << i;
+    }
+    EXPECT_EQ(log().count(": Removed the kept copy " + home.userDir() + "/veskal-data-replaced-"), 3);
+    ASSERT_EQ(boxes.size(), 1) << "told once a run";
+    EXPECT_TRUE(boxes[0].startsWith("ReplacedFileFailure\n\nKept a copy of " + mainFile() + ", "))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(", as " + home.userDir() + "/veskal-data-replaced-"));
+
+    // The other kind has room of its own: the copies above stay when a failed file is kept.
+    writeFile(mainFile(), "<ModelStore>");
+    load();
+    EXPECT_EQ(unreadableCopies().size(), 1);
+    EXPECT_EQ(replacedCopies(), copies);
 }
 
 TEST_F(TodoModelTest, ChosenDataDirectoryIsReadAndWrittenWithTheBackupAtHome) {
@@ -556,10 +595,13 @@ TEST_F(TodoModelTest, FailedFileFallsBackToTheBackupAndIsKeptAside) {
         load();
         EXPECT_EQ(summaries(), QStringList{"from backup"});
         EXPECT_TRUE(TodoModel::hasToLoadFromBackup());
-        EXPECT_TRUE(boxes.isEmpty()) << "a log line only; start-up shows the warning";
         EXPECT_TRUE(log().contains(": Cannot load data file. Trying backup. "));
         const QStringList copies = unreadableCopies();
         ASSERT_EQ(copies.size(), 1);
+        // The user learns which file failed, why, and where its copy is.
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("LoadFailure\n\nCannot load " + mainFile() + ": ")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].endsWith(". A copy of it is kept as " + home.userDir() + "/" + copies[0]));
         EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), c.main);
         model->save();
         EXPECT_EQ(readFile(home.userDir() + "/" + copies[0]), c.main) << "the copy survives the saves";
@@ -572,7 +614,7 @@ TEST_F(TodoModelTest, AFailedDataFileNeverBecomesTheBackup) {
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int kept; // copies of the failed file
+        int kept; // copies of the failed file, each told at both starts
     };
     const Case cases[] = {
         {"malformed", [this] { writeFile(mainFile(), "<ModelStore><__items>"); }, 1},
@@ -616,7 +658,7 @@ TEST_F(TodoModelTest, AFailedDataFileNeverBecomesTheBackup) {
         model->save();
         EXPECT_TRUE(readFile(backupFile()).contains("also kept"));
         EXPECT_FALSE(readFile(backupFile()).contains("<__summary>new</__summary>"));
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(boxes.size(), 2 * c.kept);
     }
 }
 
@@ -656,7 +698,11 @@ TEST_F(TodoModelTest, AFileTheProgramNeverReadNeitherBecomesTheBackupNorIsLost) 
         EXPECT_EQ(readFile(backupFile()), readFile(dataFile)) << "once written there, it is known";
         EXPECT_EQ(replacedCopies(), copies);
         EXPECT_TRUE(unreadableCopies().isEmpty());
-        EXPECT_TRUE(boxes.isEmpty());
+        // The user is told once where the file went.
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0], "ReplacedFileFailure\n\nKept a copy of " + dataFile +
+                                ", which the program had neither read nor written, as " + home.userDir() + "/" +
+                                copies[0] + ". The list shown was saved in its place.");
     }
 }
 
@@ -763,6 +809,9 @@ TEST_F(TodoModelTest, SharedDataFolderChecksHoldForAnyAccount) {
         host.options().setDataDirectory(folder);
         const QByteArray good = oneItem("from backup");
         writeFile(backupFile(), good);
+        // Root's files are trusted like the user's own: as root, give the file to yet another.
+        if (::geteuid() == 0)
+            changeOwner(dataFile, 4343, 4343);
         OtherAccountOps ops;
         model = std::make_unique<TodoModel>(host, ops);
         host.modelPointer = model.get();
@@ -788,6 +837,97 @@ TEST_F(TodoModelTest, SharedDataFolderChecksHoldForAnyAccount) {
         ASSERT_EQ(own.getSize(), 1);
         EXPECT_EQ(own.getItem(0)->getSummary(), "copied by root");
         EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+    }
+}
+
+namespace {
+
+// Poses as account 4242 on a file system of the given kind (statfs's f_type; none: unknown).
+class PosingOps : public FileOps {
+public:
+    static constexpr unsigned ME = 4242;
+    explicit PosingOps(std::optional<long> type) : _type(type) {}
+
+protected:
+    unsigned userId() override { return ME; }
+    std::optional<long> fileSystemType(int) override { return _type; }
+
+private:
+    std::optional<long> _type;
+};
+
+} // namespace
+
+// Who owns a file means something only where the file system records this machine's
+// accounts: on an exFAT stick, a share or sshfs every file shows as root's or as an id from
+// elsewhere, and the user's own list was refused there, then saved over empty. Root's files
+// are the user's too (root could change them anyway). Another account's file in a folder
+// others can write to stays refused on a local disk, and a save never replaces it.
+TEST_F(TodoModelTest, OwnersCountOnlyWhereTheFileSystemRecordsThisMachinesAccounts) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other accounts needs root";
+    constexpr long EXT4 = 0xEF53, FUSE = 0x65735546, NFS = 0x6969, CIFS = 0xFF534D42, EXFAT = 0x2011BAB0,
+                   VFAT = 0x4D44;
+    const uid_t me = PosingOps::ME, other = 4343, root = 0;
+    struct Case {
+        const char* name;
+        std::optional<long> fileSystem;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        bool loaded; // else refused, the backup read, and the file left as it is by the saves
+    };
+    const Case cases[] = {
+        {"exfat-fuse stick mounted by root", FUSE, 0777, root, root, true},
+        {"sshfs without id mapping", FUSE, 0755, other, other, true},
+        {"NFS with another machine's ids", NFS, 0777, other, other, true},
+        {"CIFS share, the file of another id", CIFS, 0777, root, other, true},
+        {"exFAT", EXFAT, 0777, root, other, true},
+        {"FAT", VFAT, 0777, root, root, true},
+        {"local disk, root's shared folder and root's file", EXT4, 0777, root, root, true},
+        {"local disk, the user's own folder, root's file", EXT4, 0700, me, root, true},
+        {"local disk, world-writable folder, another's file", EXT4, 0777, root, other, false},
+        {"local disk, sticky folder, another's file", EXT4, 01777, root, other, false},
+        {"local disk, another account's folder and file", EXT4, 0755, other, other, false},
+        {"file system not told, world-writable folder, another's file", std::nullopt, 0777, root, other, false},
+    };
+    const QByteArray planted = oneItem("in the folder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = startOverWithAnEmptyFolder("mounted");
+        const QString dataFile = folder + "/veskal-data.xml";
+        writeFile(dataFile, planted);
+        changeOwner(dataFile, c.fileOwner, c.fileOwner);
+        changeMode(dataFile, 0666);
+        changeOwner(folder, c.folderOwner, c.folderOwner);
+        changeMode(folder, c.folderMode);
+        host.options().setDataDirectory(folder);
+        writeFile(backupFile(), oneItem("from backup"));
+
+        PosingOps ops(c.fileSystem);
+        model = std::make_unique<TodoModel>(host, ops);
+        host.modelPointer = model.get();
+        EXPECT_EQ(summaries(), QStringList{c.loaded ? "in the folder" : "from backup"});
+        EXPECT_EQ(TodoModel::hasToLoadFromBackup(), !c.loaded);
+        model->add(TodoItem::create(host, "added"));
+        model->save();
+        if (c.loaded) {
+            // Saved back whole, and the backup holds what was loaded.
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+            const QByteArray saved = readFile(dataFile);
+            EXPECT_TRUE(saved.contains("<__summary>in the folder</__summary>"));
+            EXPECT_TRUE(saved.contains("<__summary>added</__summary>"));
+            EXPECT_EQ(readFile(backupFile()), planted);
+        } else {
+            // Never replaced: the save fails naming the file and why; the list stays in memory.
+            EXPECT_EQ(readFile(dataFile), planted);
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0], "IoFailure\n\n" + dataFile + FOREIGN);
+            EXPECT_EQ(summaries(), QStringList({"from backup", "added"}));
+        }
+        EXPECT_TRUE(replacedCopies().isEmpty() && unreadableCopies().isEmpty());
+        model.reset();
+        host.modelPointer = nullptr;
     }
 }
 
@@ -823,7 +963,7 @@ TEST_F(TodoModelTest, EveryTruncationOfTheFileFallsBackToTheFullBackup) {
         ASSERT_EQ(readFile(userDir + "/" + copies[0]), SAMPLE.left(length));
         ASSERT_TRUE(QFile::remove(userDir + "/" + copies[0]));
     }
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(boxes.size(), SAMPLE.size()) << "each copy is told";
     ExceptionHandler::closeLog();
 }
 
@@ -832,14 +972,28 @@ TEST_F(TodoModelTest, FailedFileWithoutUsableBackup) {
     load();
     EXPECT_EQ(model->getSize(), 0) << "no backup: empty";
     EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
-    EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(unreadableCopies().size(), 1u);
+    ASSERT_EQ(unreadableCopies().size(), 1u);
+    // An empty list with nothing but a log line would leave the user wondering where it went.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(mainFile() + ": Malformed XML")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("kept as " + home.userDir() + "/" + unreadableCopies()[0]));
 
     QDir().mkpath(backupFile()); // a backup that cannot be read
     load();
     EXPECT_EQ(model->getSize(), 0);
-    EXPECT_EQ(boxes.size(), 1) << "the read failure is reported";
+    ASSERT_EQ(boxes.size(), 3) << "the failed file and the backup's read failure are reported";
+    EXPECT_TRUE(boxes[2].contains(backupFile() + " (Is a directory)"));
     EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
+
+    // A file that cannot be read at all, and no backup: told too, without a copy.
+    TodoModel::resetForTests();
+    boxes.clear();
+    QDir(backupFile()).removeRecursively();
+    QFile::remove(mainFile());
+    QDir().mkpath(mainFile());
+    load();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], "IoFailure\n\nCannot load " + mainFile() + " (Is a directory)");
 }
 
 TEST_F(TodoModelTest, MalformedBackupEndsTheLoadAndKeepsBothFiles) {
@@ -855,10 +1009,11 @@ TEST_F(TodoModelTest, FailedSaveIsReportedAndLeavesBothFiles) {
     writeFile(home.file("blocked"), "x");
     host.options().setDataDirectory(home.file("blocked"));
     load();
+    ASSERT_EQ(boxes.size(), 1) << "the list cannot be loaded from there either";
     model->add(TodoItem::create(host, "x"));
     model->save();
     EXPECT_FALSE(model->isModified()) << "the next change makes the autosave retry";
-    ASSERT_EQ(boxes.size(), 1);
+    ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(log().contains("IoFailure - "));
     EXPECT_EQ(readFile(home.file("blocked")), "x");
 }
@@ -903,19 +1058,37 @@ TEST_F(TodoModelTest, ASlowSaveHoldsUpNeitherReadingNorChangingTheList) {
 }
 
 TEST_F(TodoModelTest, BackupThatCannotBeRefreshedIsLoggedAndTheSaveGoesOn) {
+    load();
+    model->add(TodoItem::create(host, "old"));
+    model->save();
+    QFile::remove(backupFile());
+    QDir().mkpath(backupFile()); // a folder where the backup belongs
+    model->getItem(0)->setSummary("new");
+    model->save();
+    EXPECT_TRUE(boxes.isEmpty()) << "a log line only";
+    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. " + backupFile() + " ("));
+    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>new</__summary>"));
+    EXPECT_FALSE(model->isModified());
+}
+
+// A data file that is there but cannot be read (no read permission, a failing disk) can be
+// neither kept aside nor checked: a save that replaced it would lose whatever it holds.
+TEST_F(TodoModelTest, ADataFileThatCannotBeReadIsNotReplaced) {
     HookedOps ops;
     model = std::make_unique<TodoModel>(host, ops);
     host.modelPointer = model.get();
     model->add(TodoItem::create(host, "old"));
     model->save();
-    model->save();
-    const QByteArray oldBackup = readFile(backupFile());
+    const QByteArray before = readFile(mainFile());
     model->getItem(0)->setSummary("new");
     ops.failReads = true;
     model->save();
-    EXPECT_TRUE(boxes.isEmpty()) << "a log line only";
-    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. "));
-    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>new</__summary>"));
-    EXPECT_EQ(readFile(backupFile()), oldBackup);
-    EXPECT_FALSE(model->isModified());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], "IoFailure\n\n" + mainFile() + " (Input/output error)");
+    EXPECT_EQ(readFile(mainFile()), before);
+    EXPECT_EQ(model->getItem(0)->getSummary(), "new") << "the list stays in memory";
+    ops.failReads = false;
+    model->modified();
+    model->save();
+    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>new</__summary>")) << "saved once it can be read";
 }

@@ -34,6 +34,13 @@ public:
     explicit LoadFailure(std::optional<QString> message) : Failure(QStringLiteral("LoadFailure"), std::move(message)) {}
 };
 
+// A stored file that a save replaced although the program had neither read nor written it;
+// its copy was kept, and this tells the user where.
+class ReplacedFileFailure : public Failure {
+public:
+    explicit ReplacedFileFailure(const QString& message) : Failure(QStringLiteral("ReplacedFileFailure"), message) {}
+};
+
 // A text key that the text resource does not have.
 class MissingResourceFailure : public Failure {
 public:
