@@ -27,7 +27,9 @@ void closeIfOpen(int& fd) {
 
 } // namespace
 
-AppMutex::AppMutex() {
+AppMutex::AppMutex() : AppMutex(FileOps::system()) {}
+
+AppMutex::AppMutex(FileOps& ops) : _fileOps(ops) {
     _directory = UserAppPreferences::getDirectory(Constants::PERSISTANCE_APPLICATION_ID);
     _lockFile = _directory + u'/' + LOCK_FILENAME;
 }
@@ -67,7 +69,8 @@ bool AppMutex::tryLock() {
             throw ioFailure(QStringLiteral("Cannot open"), _lockFile, error);
         }
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+            || (opened.st_uid != ::geteuid() && _fileOps.ownersAreLocalAt(fd))) {
             ::close(fd);
             ::close(directory);
             throw IoFailure(QStringLiteral("Not a lock file of this user: ") + _lockFile);

@@ -215,7 +215,7 @@ std::optional<long> FileOps::fileSystemType(int fd) {
     return long(fs.f_type);
 }
 
-bool FileOps::recordsLocalOwners(int fd) {
+bool FileOps::ownersAreLocalAt(int fd) {
     // Unknown: the owners count, as on any local disk.
     const std::optional<long> type = fileSystemType(fd);
     return !type || recordsLocalOwners(*type);
@@ -227,7 +227,7 @@ bool FileOps::ownersMatterIn(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false; // nothing in it can be read either
-    const bool local = recordsLocalOwners(fd);
+    const bool local = ownersAreLocalAt(fd);
     ::close(fd);
     return local && othersCanWriteTo(folder);
 }
@@ -259,7 +259,7 @@ QByteArray FileOps::readRegular(const QString& path, bool ownerChecked) {
         ::close(fd);
         failWithErrno(path, error);
     }
-    if (ownerChecked && isOtherAccount(st.st_uid) && recordsLocalOwners(fd)) {
+    if (ownerChecked && isOtherAccount(st.st_uid) && ownersAreLocalAt(fd)) {
         ::close(fd);
         failAsForeign(path);
     }

@@ -80,6 +80,8 @@ public:
     // machine. Not so on FUSE, network and FAT-like file systems: there every file shows as
     // the mounting account's, or as an id from another machine.
     static bool recordsLocalOwners(long fileSystemType);
+    // The same for the file system an open file or folder is on; an unknown one records them.
+    bool ownersAreLocalAt(int fd);
     // Whether a temporary file name is one createTemp makes for a file of that name.
     static bool isTempNameFor(const QString& tempName, const QString& fileName);
 
@@ -102,5 +104,4 @@ private:
     bool ownersMatterIn(const QString& folder);
     // Neither this account nor root.
     bool isOtherAccount(unsigned uid);
-    bool recordsLocalOwners(int fd);
 };

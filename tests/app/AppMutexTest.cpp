@@ -1,4 +1,5 @@
 #include "app/AppMutex.h"
+#include "model/FileOps.h"
 #include "utils/core/Failure.h"
 
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +106,48 @@ TEST(AppMutex, WhatIsPlantedAtTheLockNameIsNeitherFollowedNorTouched) {
         QFile::remove(lock);
         QDir(lock).removeRecursively();
         QFile::remove(target);
+    }
+}
+
+namespace {
+
+// A file system of the given kind (statfs's f_type).
+class FileSystemOps : public FileOps {
+public:
+    explicit FileSystemOps(long type) : _type(type) {}
+
+protected:
+    std::optional<long> fileSystemType(int) override { return _type; }
+
+private:
+    long _type;
+};
+
+} // namespace
+
+// In a home on NFS with squashed ids or on sshfs the user's own lock file shows as another
+// account's: the program refused to start there. Where the file system records this
+// machine's accounts, another account's file at the name is still refused.
+TEST(AppMutex, ALockFileOfAnotherIdIsTakenOnlyWhereIdsAreNotThisMachinesAccounts) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    testsupport::TempHome home;
+    QDir().mkpath(home.userDir());
+    const QString lock = home.userDir() + "/veskallock.mtx";
+    for (const auto& [type, taken] : {std::pair{0x6969L, true}, std::pair{0x65735546L, true}, std::pair{0xEF53L, false}}) {
+        SCOPED_TRACE(type);
+        testsupport::writeFile(lock, "");
+        ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+        FileSystemOps ops(type);
+        AppMutex mutex(ops);
+        if (taken) {
+            EXPECT_TRUE(mutex.tryLock());
+            EXPECT_FALSE(AppMutex(ops).tryLock()) << "held";
+            mutex.release();
+        } else {
+            EXPECT_THROW(mutex.tryLock(), IoFailure);
+            QFile::remove(lock);
+        }
     }
 }
 
