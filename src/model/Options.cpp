@@ -199,6 +199,7 @@ std::unique_ptr<Options> Options::loadOptions() {
 void Options::save() {
     const QString dir = settingsDirectory();
     std::optional<IoFailure> failure;
+    std::optional<ReplacedFileFailure> keptCopy;
     {
         std::lock_guard lock(_accessMutex);
         // Taken under the save lock, so of two saves the later one writes the later values.
@@ -206,7 +207,7 @@ void Options::save() {
         try {
             const QString file = dir + u'/' + FILENAME;
             const auto keep = [&](const QByteArray& replaced) {
-                StoredFile::keepReplacedCopy(replaced, file, dir, KEPT_STEM);
+                StoredFile::keepReplacedCopy(replaced, file, dir, KEPT_STEM, keptCopy);
             };
             const auto result = SafeSave::save(file, dir + u'/' + BACKUP_FILENAME, bytes, _savedDocument, keep);
             if (result.backupProblem)
@@ -216,6 +217,8 @@ void Options::save() {
         }
     }
     // Reported outside the lock: the box may wait for the user.
+    if (keptCopy)
+        ExceptionHandler::handle(*keptCopy);
     if (failure)
         ExceptionHandler::handle(*failure);
 }

@@ -167,6 +167,7 @@ bool TodoModel::isModified() const { return _modified; }
 
 void TodoModel::save() {
     std::optional<IoFailure> failure;
+    std::optional<ReplacedFileFailure> keptCopy;
     {
         std::lock_guard saving(_saveMutex);
         // Cleared first: a change made while saving marks the list again.
@@ -182,7 +183,7 @@ void TodoModel::save() {
         }
         try {
             const auto keep = [&](const QByteArray& replaced) {
-                StoredFile::keepReplacedCopy(replaced, dataFile, perUserDirectory(), KEPT_STEM);
+                StoredFile::keepReplacedCopy(replaced, dataFile, perUserDirectory(), KEPT_STEM, keptCopy);
             };
             const auto result = SafeSave::save(dataFile, backup, document, _savedDocument, keep, _fileOps);
             if (result.backupProblem)
@@ -192,6 +193,8 @@ void TodoModel::save() {
         }
     }
     // Reported outside the lock: the box waits for the user.
+    if (keptCopy)
+        ExceptionHandler::handle(*keptCopy);
     if (failure)
         ExceptionHandler::handle(*failure);
 }

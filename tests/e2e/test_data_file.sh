@@ -142,6 +142,8 @@ wait_exit "$pid" 10 || fail "changed file: did not end on SIGTERM"
 kept=$(ls "$USER_DIR"/veskal-data-replaced-*.xml) || fail "changed file: not kept"
 cmp -s "$kept" "$E2E_DIR/edited.xml" || fail "changed file: the kept copy differs"
 grep -q "Edited by hand" "$BACKUP" && fail "changed file: it went into the backup"
+grep -q ": ReplacedFileFailure - Kept a copy of $DATA, which the program had neither read nor written, as $kept" \
+  "$USER_DIR/veskal-log.txt" || fail "changed file: the user was not told where it went"
 rm -f "$USER_DIR"/veskal-data-replaced-*.xml
 
 # --- Another account put its own data file into the chosen data folder, which everyone can
