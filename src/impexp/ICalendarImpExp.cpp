@@ -134,8 +134,8 @@ public:
         if (_end < 0)
             _end = text.size();
         // A UTF-8 byte-order mark ahead of the first line is skipped, as libical does.
-        if (text.startsWith("\xEF\xBB\xBF"))
-            _at = 3;
+        if (text.startsWith(IcsInputFixup::BYTE_ORDER_MARK))
+            _at = IcsInputFixup::BYTE_ORDER_MARK.size();
     }
 
     static char* next(char* out, size_t size, void* self) { return static_cast<LineFeed*>(self)->next(out, size); }

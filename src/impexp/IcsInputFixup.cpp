@@ -20,8 +20,6 @@ bool isBareDateTimeTrigger(QByteArrayView line) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-constexpr QByteArrayView BYTE_ORDER_MARK("\xEF\xBB\xBF");
-
 QByteArrayView nameOf(QByteArrayView line) {
     qsizetype end = 0;
     while (end < line.size() && line[end] != ';' && line[end] != ':')

@@ -14,10 +14,14 @@
 //   the line's end.
 // It also measures how deeply the components nest.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class IcsInputFixup {
 public:
+    // A UTF-8 byte-order mark, which libical skips ahead of the first line.
+    static constexpr QByteArrayView BYTE_ORDER_MARK{"\xEF\xBB\xBF"};
+
     struct Prepared {
         QByteArray bytes;
         // Put before protected values; it occurs nowhere in the file itself.

@@ -348,6 +348,12 @@ std::vector<TrellinItemComponent*> JTrellin::componentsBetween(int top, int bott
     return result;
 }
 
+void JTrellin::takeImagesInView() {
+    extendFoldSnapshots();
+    if (_trellinDndListener)
+        _trellinDndListener->extendDragBackgrounds();
+}
+
 void JTrellin::extendFoldSnapshots() {
     // The items below a fold are drawn up to a body's height away from their laid-out place:
     // down while it opens, up while it closes. A fold that began unseen draws no frames.
@@ -500,11 +506,7 @@ void JTrellin::attachToViewport() {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QScrollBar* bar = area->verticalScrollBar();
         _scrollConnection = connect(bar, &QAbstractSlider::valueChanged, this, [this] {
-            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] {
-                extendFoldSnapshots();
-                if (_trellinDndListener)
-                    _trellinDndListener->extendDragBackgrounds();
-            });
+            HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { takeImagesInView(); });
         });
         bar->setSingleStep(getScrollableUnitIncrement(visibleRect(), Qt::Vertical, 1));
         // Qt's page step is the viewport height (it is also the slider's size): a page move
@@ -564,11 +566,7 @@ bool JTrellin::eventFilter(QObject* watched, QEvent* e) {
         // and repaint each, right after.
         if (!isVisible())
             HandlerGuard::run("JTrellin: layout failed", [this] { validate(); });
-        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] {
-            extendFoldSnapshots();
-            if (_trellinDndListener)
-                _trellinDndListener->extendDragBackgrounds();
-        });
+        HandlerGuard::run("JTrellin: drawing the items that came into view failed", [this] { takeImagesInView(); });
     }
     return QWidget::eventFilter(watched, e);
 }

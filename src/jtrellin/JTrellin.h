@@ -158,6 +158,9 @@ private:
     // Gives the focus the list took for a removed component to the title of the first
     // component reaching below its place, or of the last one.
     void refocus(const std::vector<TrellinItemComponent*>& order);
+    // The view moved or grew: a running fold and a drag take images of the components that
+    // came into view.
+    void takeImagesInView();
     // The view moved or grew while a fold runs: the components that come into view are drawn
     // from images too.
     void extendFoldSnapshots();

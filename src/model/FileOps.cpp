@@ -129,14 +129,6 @@ QByteArray readOpenFile(int fd, const QString& path, qint64 size) {
     return out;
 }
 
-// Opens a path for reading without blocking and without following it into a terminal.
-int openForReading(const QString& path) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        failWithErrno(path, errno);
-    return fd;
-}
-
 } // namespace
 
 FileOps::TempFile FileOps::createTemp(const QString& nearPath, unsigned mode) {
@@ -252,7 +244,9 @@ bool FileOps::isForeign(const QString& path) {
 QByteArray FileOps::readRegular(const QString& path, bool ownerChecked) {
     // Non-blocking, so opening a FIFO without a writer returns at once; fstat then refuses
     // anything that is not a plain file before a read could wait for ever.
-    const int fd = openForReading(path);
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        failWithErrno(path, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;

@@ -27,9 +27,9 @@ public:
     using KeepReplaced = std::function<void(const QByteArray& bytes)>;
 
     // Throws IoFailure when the new document cannot be written or put in place, when a target
-    // that is not the known document cannot be kept, or when the target is a regular file
-    // that cannot be read or another account's (FileOps::isForeign); the target and the backup are then
-    // untouched and no temporary file is left. `known` is what the target is known to hold;
+    // that is not the known document cannot be kept, or when the target is a regular file that
+    // cannot be read or is another account's (FileOps::isForeign); the target and the backup
+    // are then untouched and no temporary file is left. `known` is what the target is known to hold;
     // the backup is refreshed only from a target that still holds it, and is otherwise left as
     // it is (it may be the last good copy) while the target goes to keepReplaced. Once the new
     // document is in place, `known` is that document.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,21 +42,28 @@ QRegularExpression keptCopyPattern(const QString& stem, const QString& kind, con
                               QStringLiteral("-(\\d{8}-\\d{6})(?:-(\\d+))?\\.xml") + tail + u'$');
 }
 
+// A kept copy as its name tells it: the time stamp and the number after it (0: none).
+struct KeptName {
+    QString stamp;
+    int number = 0;
+    QString path;
+    bool operator<(const KeptName& other) const {
+        return std::tie(stamp, number) < std::tie(other.stamp, other.number);
+    }
+};
+
 // The kept copies of the kind, oldest first by the time and the number in their names.
-QStringList keptCopies(const QString& dir, const QString& stem, const QString& kind) {
+std::vector<KeptName> keptCopies(const QString& dir, const QString& stem, const QString& kind) {
     const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
-    std::vector<std::pair<std::pair<QString, int>, QString>> found;
+    std::vector<KeptName> copies;
     const QStringList names =
         QDir(dir).entryList({stem + u'-' + kind + QStringLiteral("-*.xml")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (m.hasMatch())
-            found.push_back({{m.captured(1), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()}, dir + u'/' + name});
+            copies.push_back({m.captured(1), m.captured(2).toInt(), dir + u'/' + name});
     }
-    std::sort(found.begin(), found.end());
-    QStringList copies;
-    for (const auto& f : found)
-        copies << f.second;
+    std::sort(copies.begin(), copies.end());
     return copies;
 }
 
@@ -98,13 +106,13 @@ namespace {
 // A kept copy of the stem, of either kind, that holds these bytes, or an empty string.
 QString keptAlready(const QByteArray& bytes, const QString& dir, const QString& stem) {
     for (const QString& kind : {UNREADABLE, REPLACED}) {
-        for (const QString& copy : keptCopies(dir, stem, kind)) {
+        for (const KeptName& copy : keptCopies(dir, stem, kind)) {
             // Most differ in size, and are not read at all.
-            if (QFileInfo(copy).size() != bytes.size())
+            if (QFileInfo(copy.path).size() != bytes.size())
                 continue;
             try {
-                if (StoredFile::readAll(copy) == bytes)
-                    return copy;
+                if (StoredFile::readAll(copy.path) == bytes)
+                    return copy.path;
             } catch (const IoFailure&) {
                 // Unreadable itself: it holds nothing worth relying on.
             }
@@ -115,12 +123,12 @@ QString keptAlready(const QByteArray& bytes, const QString& dir, const QString& 
 
 // Removes the oldest copies of the kind beyond MAX_KEPT_COPIES, never the one just kept.
 void removeOldCopies(const QString& dir, const QString& stem, const QString& kind, const QString& justKept) {
-    QStringList copies = keptCopies(dir, stem, kind);
-    copies.removeAll(justKept);
-    for (qsizetype i = 0; i + StoredFile::MAX_KEPT_COPIES - 1 < copies.size(); ++i) {
-        removeQuietly(copies[i]);
+    std::vector<KeptName> copies = keptCopies(dir, stem, kind);
+    std::erase_if(copies, [&justKept](const KeptName& copy) { return copy.path == justKept; });
+    for (std::size_t i = 0; i + StoredFile::MAX_KEPT_COPIES - 1 < copies.size(); ++i) {
+        removeQuietly(copies[i].path);
         ExceptionHandler::log(QStringLiteral("Removed the kept copy %1: only the newest %2 are kept")
-                                  .arg(copies[i])
+                                  .arg(copies[i].path)
                                   .arg(StoredFile::MAX_KEPT_COPIES));
     }
 }
@@ -133,11 +141,9 @@ QString writeKeptCopy(const QByteArray& bytes, const QString& dir, const QString
     // Numbered past every copy of the same second, so the new one sorts as the newest even
     // where an older one of that second has gone.
     int n = 0;
-    const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
-    for (const QString& existing : keptCopies(dir, stem, kind)) {
-        const QRegularExpressionMatch m = pattern.match(QFileInfo(existing).fileName());
-        if (m.captured(1) == stamp)
-            n = std::max(n, m.captured(2).toInt() + 1);
+    for (const KeptName& existing : keptCopies(dir, stem, kind)) {
+        if (existing.stamp == stamp)
+            n = std::max(n, existing.number + 1);
     }
     const auto named = [&base](int number) {
         return (number == 0 ? base : base + u'-' + QString::number(number)) + QStringLiteral(".xml");

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <functional>
+#include <cstring>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -221,6 +222,7 @@ TEST(AppMutex, UnusablePlaceIsAnIoFailure) {
 TEST(AppMutexDeathTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
     testsupport::TempHome home;
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0555), 0);
+    const QString expected = "Cannot create " + home.userDir() + " (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")";
     EXPECT_EXIT(
         {
             // Root may write anywhere: the check runs as an ordinary account.
@@ -230,11 +232,10 @@ TEST(AppMutexDeathTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
                 AppMutex().tryLock();
             } catch (const IoFailure& failure) {
                 std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
-                std::fflush(stderr);
-                ::_exit(0);
+                ::_exit(failure.message() == expected ? 0 : 1);
             }
             ::_exit(1);
         },
-        ::testing::ExitedWithCode(0), "Cannot create [^\n]*/\\.orbinet/veskal \\(Permission denied\\)\n");
+        ::testing::ExitedWithCode(0), "");
     ::chmod(QFile::encodeName(home.path()).constData(), 0700);
 }

@@ -135,10 +135,10 @@ TEST_F(ImpExpFileTest, OnlyRegularFilesAreReadAndTheOthersAreRefusedAtOnce) {
     }
     const struct {
         const char* name;
-        const char* reason;
+        QString reason;
     } cases[] = {{"pipe.csv", "Not a regular file"},
                  {"zero.ics", "Not a regular file"},
-                 {"folder.csv", "Is a directory"},
+                 {"folder.csv", QString::fromLocal8Bit(std::strerror(EISDIR))},
                  {"huge.ics", "File too large to read"}};
     for (const auto& c : cases) {
         errors.clear();

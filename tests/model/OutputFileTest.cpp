@@ -150,7 +150,7 @@ TEST(OutputFileTest, AWritableFileInAFolderWithoutRoomForATemporaryIsWrittenInPl
         OutputFile::write(fresh, "%PDF-", ops, Permissions::PRIVATE);
         ADD_FAILURE() << "written";
     } catch (const IoFailure& failure) {
-        EXPECT_EQ(*failure.message(), fresh + " (Permission denied)");
+        EXPECT_EQ(*failure.message(), FileOps::errnoMessage(fresh, EACCES));
     }
     EXPECT_FALSE(QFileInfo::exists(fresh));
 }

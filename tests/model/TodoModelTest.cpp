@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <future>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -982,7 +983,7 @@ TEST_F(TodoModelTest, FailedFileWithoutUsableBackup) {
     load();
     EXPECT_EQ(model->getSize(), 0);
     ASSERT_EQ(boxes.size(), 3) << "the failed file and the backup's read failure are reported";
-    EXPECT_TRUE(boxes[2].contains(backupFile() + " (Is a directory)"));
+    EXPECT_TRUE(boxes[2].contains(FileOps::errnoMessage(backupFile(), EISDIR)));
     EXPECT_FALSE(TodoModel::hasToLoadFromBackup());
 
     // A file that cannot be read at all, and no backup: told too, without a copy.
@@ -993,7 +994,7 @@ TEST_F(TodoModelTest, FailedFileWithoutUsableBackup) {
     QDir().mkpath(mainFile());
     load();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], "IoFailure\n\nCannot load " + mainFile() + " (Is a directory)");
+    EXPECT_EQ(boxes[0], "IoFailure\n\nCannot load " + FileOps::errnoMessage(mainFile(), EISDIR));
 }
 
 TEST_F(TodoModelTest, MalformedBackupEndsTheLoadAndKeepsBothFiles) {
