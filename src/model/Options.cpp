@@ -207,7 +207,8 @@ void Options::save() {
         try {
             const QString file = dir + u'/' + FILENAME;
             const auto keep = [&](const QByteArray& replaced) {
-                StoredFile::keepReplacedCopy(replaced, file, dir, KEPT_STEM, keptCopy);
+                StoredFile::keepReplacedCopy(replaced, file, dir, KEPT_STEM,
+                                             QStringLiteral("The settings in use were saved in its place."), keptCopy);
             };
             const auto result = SafeSave::save(file, dir + u'/' + BACKUP_FILENAME, bytes, _savedDocument, keep);
             if (result.backupProblem)

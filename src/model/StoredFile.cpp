@@ -187,7 +187,8 @@ StoredFile::KeptCopy StoredFile::keepUnreadableCopy(const QByteArray& bytes, con
 }
 
 QString StoredFile::keepReplacedCopy(const QByteArray& bytes, const QString& path, const QString& dir,
-                                     const QString& stem, std::optional<ReplacedFileFailure>& toTell) {
+                                     const QString& stem, const QString& savedInItsPlace,
+                                     std::optional<ReplacedFileFailure>& toTell) {
     // A file that failed to load was kept when it failed.
     const QString kept = keptAlready(bytes, dir, stem);
     if (!kept.isEmpty())
@@ -199,7 +200,7 @@ QString StoredFile::keepReplacedCopy(const QByteArray& bytes, const QString& pat
     // Told once a run: a tool that keeps rewriting the file would otherwise bring a box with
     // every autosave.
     if (!_toldOfKeptCopy.exchange(true))
-        toTell = ReplacedFileFailure(text + QStringLiteral(". The list shown was saved in its place."));
+        toTell = ReplacedFileFailure(text + QStringLiteral(". ") + savedInItsPlace);
     return copy;
 }
 

@@ -64,11 +64,13 @@ public:
     // Keeps the bytes of a file that a save is about to replace although the program never read
     // them whole nor wrote them (changed behind its back, or found in a data folder chosen since)
     // as <dir>/<stem>-replaced-<yyyyMMdd-HHmmss>.xml and logs it, unless a kept copy of either
-    // kind holds them already. The first copy kept in a run is set in toTell, for the caller to
-    // report through the error handler once it holds no lock. Returns the path of the copy that
+    // kind holds them already. The first copy kept in a run is set in toTell, ending with the
+    // caller's sentence on what was saved instead, for the caller to report through the error
+    // handler once it holds no lock. Returns the path of the copy that
     // holds them; throws IoFailure when none can be kept, and the save must not go on then.
     static QString keepReplacedCopy(const QByteArray& bytes, const QString& path, const QString& dir,
-                                    const QString& stem, std::optional<ReplacedFileFailure>& toTell);
+                                    const QString& stem, const QString& savedInItsPlace,
+                                    std::optional<ReplacedFileFailure>& toTell);
 
     // Removes the program's own temporary files for `path` (".<name>.tmp-<random>", regular
     // files only) from its folder.

@@ -183,7 +183,8 @@ void TodoModel::save() {
         }
         try {
             const auto keep = [&](const QByteArray& replaced) {
-                StoredFile::keepReplacedCopy(replaced, dataFile, perUserDirectory(), KEPT_STEM, keptCopy);
+                StoredFile::keepReplacedCopy(replaced, dataFile, perUserDirectory(), KEPT_STEM,
+                                             QStringLiteral("The list shown was saved in its place."), keptCopy);
             };
             const auto result = SafeSave::save(dataFile, backup, document, _savedDocument, keep, _fileOps);
             if (result.backupProblem)

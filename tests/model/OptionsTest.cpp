@@ -1,5 +1,6 @@
 #include "model/ExceptionHandler.h"
 #include "model/Options.h"
+#include "model/StoredFile.h"
 #include "utils/core/Failure.h"
 
 #include "OptionsSamples.h"
@@ -23,7 +24,10 @@ protected:
     void SetUp() override {
         Options::resetForTests();
         ExceptionHandler::resetForTests();
-        ExceptionHandler::setPresenter([this](const QString&, const QString&) { ++boxes; });
+        ExceptionHandler::setPresenter([this](const QString&, const QString& text) {
+            ++boxes;
+            lastBox = text;
+        });
         QDir().mkpath(home.userDir());
     }
     void TearDown() override {
@@ -49,6 +53,7 @@ protected:
 
     testsupport::TempHome home;
     int boxes = 0;
+    QString lastBox;
 };
 
 } // namespace
@@ -323,6 +328,15 @@ TEST_F(OptionsTest, AFailedFileNeverBecomesTheBackup) {
     // Each failed start tells where the failed file is kept; a copy kept later in the run is
     // not told again.
     EXPECT_EQ(boxes, 2);
+
+    // In a run that has told of no copy yet, the first one is told, in the settings' words.
+    StoredFile::resetForTests();
+    testsupport::writeFile(main(), "<Options><__snoozeDelay>12</__snoozeDelay></Options>");
+    options->save();
+    ASSERT_EQ(boxes, 3);
+    EXPECT_TRUE(lastBox.startsWith("ReplacedFileFailure\n\nKept a copy of " + main() + ", which the program had neither read nor written, as "))
+        << lastBox.toStdString();
+    EXPECT_TRUE(lastBox.endsWith(". The settings in use were saved in its place.")) << lastBox.toStdString();
 }
 
 TEST_F(OptionsTest, ConcurrentSavesAndSettersLeaveLoadableFiles) {
