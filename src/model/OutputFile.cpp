@@ -17,11 +17,27 @@ constexpr int MAX_LINKS = 40; // as many as the kernel follows
 
 [[noreturn]] void failWithErrno(const QString& path, int error) { throw IoFailure(FileOps::errnoMessage(path, error)); }
 
+// Takes the room a regular file needs before its first byte changes, so a full disk (or a
+// size limit) leaves the old file whole. A failure gives back what it took; file systems
+// that cannot reserve room are written all the same.
+void reserveRoom(const QString& chosen, int fd, qsizetype size) {
+    struct stat st;
+    if (size == 0 || ::fstat(fd, &st) != 0 || size <= st.st_size)
+        return;
+    if (::fallocate(fd, 0, 0, off_t(size)) == 0)
+        return;
+    const int error = errno;
+    if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)
+        return;
+    [[maybe_unused]] const int restored = ::ftruncate(fd, st.st_size);
+    failWithErrno(chosen, error);
+}
+
 // Writes straight into a file that is there already: a device or a pipe, which cannot be
 // replaced, or a regular file that can be written but not replaced. Non-blocking open, so a
 // pipe nobody reads fails at once instead of hanging the window.
 void writeInPlace(const QString& chosen, const QString& path, const QByteArray& bytes, FileOps& ops, bool regular) {
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? O_TRUNC : O_NONBLOCK);
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
         failWithErrno(chosen, errno);
@@ -30,9 +46,15 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
         const int current = ::fcntl(fd, F_GETFL);
         if (current < 0 || ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK) != 0)
             failWithErrno(chosen, errno);
-        ops.write(file, bytes);
         if (regular)
+            reserveRoom(chosen, fd, bytes.size());
+        ops.write(file, bytes);
+        if (regular) {
+            // Written over from the start; what an older, longer file held beyond goes.
+            if (::ftruncate(fd, off_t(bytes.size())) != 0)
+                failWithErrno(chosen, errno);
             ops.sync(file);
+        }
     } catch (const Failure&) {
         try {
             ops.close(file);

@@ -3,7 +3,8 @@
 // followed, so the document lands where the link points and the link stays. A regular file
 // (or a new one) is replaced through a temporary file beside it, so a failed write leaves the
 // old file as it was; a device or a pipe cannot be replaced and is written directly, and so is
-// a file that may be written in a folder where no temporary file can be made.
+// a file that may be written in a folder where no temporary file can be made (its room taken
+// first, so a full disk leaves it as it was).
 #include <QByteArray>
 #include <QString>
 

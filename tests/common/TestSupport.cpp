@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -67,6 +69,22 @@ QByteArray readFile(const QString& path) {
 UmaskGuard::UmaskGuard(unsigned mask) : _old(::umask(mode_t(mask))) {}
 
 UmaskGuard::~UmaskGuard() { ::umask(mode_t(_old)); }
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) : _oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    _old = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = _old;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, _oldHandler);
+}
 
 int fileMode(const QString& path) {
     struct stat st;

@@ -53,6 +53,20 @@ private:
     unsigned _old;
 };
 
+// Files may grow no larger than `bytes` while this lives: a write past it fails as on a full
+// disk (EFBIG), for root as well, whom folder permissions would not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long _old;
+    void (*_oldHandler)(int);
+};
+
 QByteArray readFile(const QString& path);
 // The heap in use, as the C library counts it; 0 where a sanitizer's allocator serves malloc.
 qint64 heapInUse();

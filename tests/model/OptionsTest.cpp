@@ -8,9 +8,7 @@
 
 #include <QDir>
 #include <QFontInfo>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -130,33 +128,6 @@ TEST_F(OptionsTest, SaveRotatesTheBackup) {
     EXPECT_EQ(testsupport::readFile(backup()), testsupport::readFile(main()));
 }
 
-namespace {
-
-// Files may grow no larger than `bytes` while this lives: a write past it fails as on a full
-// disk (EFBIG), for root as well, whom folder permissions would not stop.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &_old);
-        rlimit limit = _old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _old{};
-    void (*_oldHandler)(int) = nullptr;
-};
-
-} // namespace
-
 TEST_F(OptionsTest, SaveFailureIsReportedAndLosesNothing) {
     Options options(QSize(1024, 768));
     options.save();
@@ -169,7 +140,7 @@ TEST_F(OptionsTest, SaveFailureIsReportedAndLosesNothing) {
     // A document far larger than the files may grow: writing it fails half way.
     options.setPrintTitle(QString(256 * 1024, 'x'));
     {
-        const FileSizeLimit limit(64 * 1024);
+        const testsupport::FileSizeLimit limit(64 * 1024);
         options.save();
     }
     EXPECT_EQ(boxes, 1);

@@ -145,6 +145,17 @@ TEST(OutputFileTest, AWritableFileInAFolderWithoutRoomForATemporaryIsWrittenInPl
         EXPECT_EQ(testsupport::fileMode(pdf), 0644);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
     }
+    // No room for the new document: the old one stays whole.
+    {
+        const testsupport::FileSizeLimit limit(4096);
+        try {
+            OutputFile::write(pdf, QByteArray(8192, 'x'), ops, Permissions::PRIVATE);
+            ADD_FAILURE() << "written";
+        } catch (const IoFailure& failure) {
+            EXPECT_EQ(*failure.message(), FileOps::errnoMessage(pdf, EFBIG));
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(pdf), "%PDF-new");
     const QString fresh = dir.filePath("new.pdf");
     try {
         OutputFile::write(fresh, "%PDF-", ops, Permissions::PRIVATE);
