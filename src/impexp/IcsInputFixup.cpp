@@ -116,14 +116,16 @@ IcsInputFixup::Prepared IcsInputFixup::apply(const QByteArray& bytes) {
         const QByteArrayView ending = line.endsWith("\r\n") ? line.last(2) : line.endsWith('\n') ? line.last(1) : QByteArrayView();
         const QByteArrayView content = line.chopped(ending.size());
         // Generous with BEGIN (blanks around the name, byte-order marks ahead of it, as libical
-        // skips one at the start), strict with END, so that libical never nests deeper than
-        // counted.
+        // skips one at the start), strict with END (only where a value follows, as a line
+        // without one is no property to libical and closes nothing), so that libical never
+        // nests deeper than counted.
         QByteArrayView unmarked = content;
         while (unmarked.startsWith(BYTE_ORDER_MARK))
             unmarked = unmarked.sliced(BYTE_ORDER_MARK.size());
+        const QByteArrayView name = nameOf(content);
         if (nameOf(unmarked).trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0)
             prepared.nesting = std::max(prepared.nesting, ++open);
-        else if (nameOf(content).compare("END", Qt::CaseInsensitive) == 0 && open > 0)
+        else if (name.compare("END", Qt::CaseInsensitive) == 0 && name.size() < content.size() && open > 0)
             --open;
         const qsizetype valueStart = textValueStart(content);
         if (isBareDateTimeTrigger(content)) {

@@ -358,6 +358,7 @@ TEST_F(ICalendarTest, RefusesWhatLibicalWouldReadInPartOrNotSurvive) {
         {"33 levels between ENDs that close nothing", "END:VTODO\r\nEND:VCALENDAR\r\n" + nested(33), deep},
         // libical skips a byte-order mark ahead of the first BEGIN and counts that BEGIN.
         {"33 levels after a byte-order mark", "\xEF\xBB\xBF" + nested(33), deep},
+        {"33 levels between bare ENDs that close nothing", nested(33, "BEGIN:VTODO\r\nEND"), deep},
     };
     for (const auto& c : refused) {
         VectorSink sink;
