@@ -5,10 +5,12 @@
 #include "utils/core/Failure.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -22,7 +24,8 @@ constexpr int MAX_LINKS = 40; // as many as the kernel follows
 // that cannot reserve room are written all the same.
 void reserveRoom(const QString& chosen, int fd, qsizetype size) {
     struct stat st;
-    if (size == 0 || ::fstat(fd, &st) != 0 || size <= st.st_size)
+    // Also within the old size: a sparse file has room to take there too.
+    if (size == 0 || ::fstat(fd, &st) != 0)
         return;
     if (::fallocate(fd, 0, 0, off_t(size)) == 0)
         return;
@@ -65,12 +68,74 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
     ops.close(file);
 }
 
-// The file a path stands for once its links are followed; still a link only in a loop.
-QFileInfo followLinks(const QString& path) {
-    QFileInfo info(path);
-    for (int i = 0; i < MAX_LINKS && info.isSymLink(); ++i)
-        info.setFile(info.symLinkTarget());
-    return info;
+// The file the chosen path stands for, as the system finds it: its folder with every link and
+// ".." resolved, and a link at its name followed. (A "..", taken away as text, would lead
+// elsewhere after a linked folder.) Throws IoFailure naming the path that failed.
+QByteArray resolveTarget(const QString& chosen) {
+    QByteArray path = QFile::encodeName(chosen);
+    for (int links = 0; links <= MAX_LINKS; ++links) {
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray name = path.sliced(slash + 1);
+        if (name.isEmpty() || name == "." || name == "..")
+            failWithErrno(QFile::decodeName(path), EISDIR);
+        const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
+        char* real = ::realpath(folderPath.constData(), nullptr);
+        if (!real)
+            failWithErrno(QFile::decodeName(path), errno);
+        QByteArray folder(real);
+        std::free(real);
+        if (!folder.endsWith('/'))
+            folder += '/';
+        const QByteArray file = folder + name;
+        struct stat st;
+        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(file.constData(), target.data(), target.size());
+        if (n < 0)
+            failWithErrno(QFile::decodeName(file), errno);
+        target.truncate(n);
+        path = target.startsWith('/') ? target : folder + target;
+    }
+    failWithErrno(chosen, ELOOP);
+}
+
+// Gives a temporary file what the file it replaces shows besides its mode: owner, group and
+// access list, so that whoever could use the old file can use the new one and nobody else.
+// False when that cannot be done (the user may not give files away): the file is then
+// written in place instead.
+bool takeOverAccess(int fd, const QByteArray& replaced, const struct stat& old) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        && ::fchown(fd, now.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
+                    now.st_gid == old.st_gid ? gid_t(-1) : old.st_gid) != 0)
+        return false;
+    const char* const ACL = "system.posix_acl_access";
+    QByteArray acl(256, Qt::Uninitialized);
+    ssize_t n = ::getxattr(replaced.constData(), ACL, acl.data(), acl.size());
+    if (n < 0 && errno == ERANGE) {
+        n = ::getxattr(replaced.constData(), ACL, nullptr, 0);
+        if (n > 0) {
+            acl.resize(n);
+            n = ::getxattr(replaced.constData(), ACL, acl.data(), acl.size());
+        }
+    }
+    if (n < 0)
+        return errno == ENODATA || errno == ENOTSUP; // none, or none on this file system
+    return ::fsetxattr(fd, ACL, acl.constData(), size_t(n), 0) == 0;
+}
+
+void discard(FileOps::TempFile& temp, FileOps& ops) {
+    try {
+        ops.close(temp);
+    } catch (const Failure&) {
+    }
+    try {
+        ops.remove(temp.path);
+    } catch (const Failure&) {
+    }
 }
 
 // What open(..., 0666) gives a new file: 0666 less the umask. Reading the umask means setting
@@ -93,11 +158,8 @@ unsigned newFileMode() {
 } // namespace
 
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
-    const QFileInfo target = followLinks(chosen);
-    if (target.isSymLink())
-        failWithErrno(chosen, ELOOP);
-    const QString path = target.filePath();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = resolveTarget(chosen);
+    const QString path = QFile::decodeName(native);
     struct stat st;
     const bool exists = ::stat(native.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -124,6 +186,12 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
         // may be written is written in place; the whole document is in memory already.
         if (!exists || !writable())
             throw;
+        writeInPlace(chosen, path, bytes, ops, true);
+        return;
+    }
+    if (exists && !takeOverAccess(temp.fd, native, st)) {
+        // Another account's file, say, that the user may write to but not give away.
+        discard(temp, ops);
         writeInPlace(chosen, path, bytes, ops, true);
         return;
     }

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -164,4 +168,124 @@ TEST(OutputFileTest, AWritableFileInAFolderWithoutRoomForATemporaryIsWrittenInPl
         EXPECT_EQ(*failure.message(), FileOps::errnoMessage(fresh, EACCES));
     }
     EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// A link is followed the way the system follows it: ".." after a linked folder leads to the
+// folder the link points into, not back along the path as written.
+TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data/docs") && QDir(dir.path()).mkpath("home"));
+    ASSERT_TRUE(QFile::link("../data/docs", dir.filePath("home/Documents")));
+    ASSERT_TRUE(QFile::link("../calendar.ics", dir.filePath("data/docs/current.ics")));
+    testsupport::writeFile(dir.filePath("data/calendar.ics"), "linked");
+    testsupport::writeFile(dir.filePath("home/calendar.ics"), "unrelated");
+    OutputFile::write(dir.filePath("home/Documents/current.ics"), "exported", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::readFile(dir.filePath("data/calendar.ics")), "exported");
+    EXPECT_EQ(testsupport::readFile(dir.filePath("home/calendar.ics")), "unrelated");
+    EXPECT_TRUE(QFileInfo(dir.filePath("data/docs/current.ics")).isSymLink());
+}
+
+namespace {
+
+struct Ownership {
+    uid_t owner;
+    gid_t group;
+    int mode;
+    QByteArray acl; // the raw access list, empty for none
+};
+
+Ownership ownershipOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QByteArray acl(1024, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.data(), acl.size());
+    acl.resize(n < 0 ? 0 : n);
+    return {st.st_uid, st.st_gid, int(st.st_mode & 07777), acl};
+}
+
+// An access list giving the account `user` read and write: owner rw, user rw, group none,
+// mask rw, others none (the kernel's format: a version, then tag, permissions and id each).
+QByteArray aclGivingReadWriteTo(uint32_t user) {
+    QByteArray acl;
+    const auto put32 = [&acl](uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 6, uint32_t(-1));
+    entry(0x02, 6, user);
+    entry(0x04, 0, uint32_t(-1));
+    entry(0x10, 6, uint32_t(-1));
+    entry(0x20, 0, uint32_t(-1));
+    return acl;
+}
+
+} // namespace
+
+// A replaced file keeps who may use it: owner, group and access list, whoever writes it. What
+// cannot be given to a new file (another account's file the user may only write to) is
+// written in place.
+TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other accounts needs root";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray acl = aclGivingReadWriteTo(4444);
+    struct Case {
+        const char* name;
+        uid_t writer;
+        uid_t owner;
+        gid_t group;
+        int mode;
+        bool withAcl;
+    };
+    const Case cases[] = {
+        {"root replaces another account's file", 0, 4242, 4343, 0640, false},
+        {"root replaces a file with an access list", 0, 4242, 4242, 0660, true},
+        {"an account writes another's file it may write to", 4242, 4343, 4343, 0666, false},
+        {"an account writes its own file with an access list", 4242, 4242, 4242, 0660, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = shared + "/" + c.name + ".ics";
+        testsupport::writeFile(file, "old");
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.mode)), 0);
+        if (c.withAcl && ::setxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", acl.constData(),
+                                    acl.size(), 0) != 0) {
+            ADD_FAILURE() << "this file system keeps no access lists: " << std::strerror(errno);
+            continue;
+        }
+        const Ownership before = ownershipOf(file);
+        // Written by a process of its own, which may become the writing account.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.writer != 0 && (::setgid(c.writer) != 0 || ::setuid(c.writer) != 0))
+                ::_exit(2);
+            try {
+                OutputFile::write(file, "new", FileOps::system(), Permissions::USUAL);
+            } catch (const IoFailure& failure) {
+                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(testsupport::readFile(file), "new");
+        const Ownership after = ownershipOf(file);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.acl, before.acl);
+        EXPECT_EQ(after.acl.isEmpty(), !c.withAcl);
+    }
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
 }
