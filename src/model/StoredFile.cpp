@@ -271,7 +271,14 @@ StoredFile::Source StoredFile::load(const Names& names, const std::function<void
         ExceptionHandler::handle(failure);
         return Source::BackupUnreadable;
     }
-    parse(bytes);
+    try {
+        parse(bytes);
+    } catch (...) {
+        // The start ends over the backup's failure; the user still learns where the failed
+        // main file's copy is.
+        tellFailedMain();
+        throw;
+    }
     tellFailedMain();
     return Source::Backup;
 }

@@ -178,7 +178,7 @@ TEST_F(OptionsTest, LoadFallbackTable) {
         {MainUnknown, BackupGood, false, 77, true, 3, 1, 1},
         {MainMalformed, BackupMissing, false, 900, false, 3, 1, 1},
         {MainMalformed, BackupUnreadable, false, 900, false, 4, 2, 1},
-        {MainMalformed, BackupMalformed, true, 0, false, 2, 0, 1},
+        {MainMalformed, BackupMalformed, true, 0, false, 3, 1, 1},
         {MainUnreadable, BackupGood, false, 77, true, 1, 0, 0},
     };
     int row = 0;

@@ -1003,6 +1003,11 @@ TEST_F(TodoModelTest, MalformedBackupEndsTheLoadAndKeepsBothFiles) {
     EXPECT_THROW(load(), LoadFailure);
     EXPECT_EQ(readFile(mainFile()), "<ModelStore>");
     EXPECT_EQ(readFile(backupFile()), "<ModelStore><__items><bad/></__items></ModelStore>");
+    // Before the start ends, the user learns where the failed main file's copy is.
+    const QStringList copies = unreadableCopies();
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].endsWith(". A copy of it is kept as " + home.userDir() + "/" + copies[0])) << boxes[0].toStdString();
 }
 
 TEST_F(TodoModelTest, FailedSaveIsReportedAndLeavesBothFiles) {
