@@ -48,6 +48,10 @@ SafeSave::Result SafeSave::save(const QString& target, const QString& backup, co
                 previous = ops.readAll(target);
                 read = true;
                 unknown = !known.holds(previous);
+                // A backup another account put in a shared folder was refused when read and is
+                // not replaced either; the save goes on without refreshing it.
+                if (!unknown && ops.isForeign(backup))
+                    throw IoFailure(FileOps::foreignMessage(backup));
                 if (!unknown)
                     writeFile(backup, previous, ops);
                 else if (!known.isEmpty())

@@ -15,6 +15,7 @@
 #include <optional>
 #include <tuple>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,17 +43,27 @@ QRegularExpression keptCopyPattern(const QString& stem, const QString& kind, con
                               QStringLiteral("-(\\d{8}-\\d{6})(?:-(\\d+))?\\.xml") + tail + u'$');
 }
 
-// A kept copy as its name tells it: the time stamp and the number after it (0: none).
+// A kept copy: when it was last kept (its modification time), and the time stamp and number
+// (0: none) of its name.
 struct KeptName {
+    qint64 keptAt = 0; // nanoseconds
     QString stamp;
     int number = 0;
     QString path;
     bool operator<(const KeptName& other) const {
-        return std::tie(stamp, number) < std::tie(other.stamp, other.number);
+        return std::tie(keptAt, stamp, number) < std::tie(other.keptAt, other.stamp, other.number);
     }
 };
 
-// The kept copies of the kind, oldest first by the time and the number in their names.
+qint64 modifiedAt(const QString& path) {
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The kept copies of the kind, oldest first. The names' local times cannot tell: they go
+// back with the clock or another time zone, and a copy kept again is as new as a new one.
 std::vector<KeptName> keptCopies(const QString& dir, const QString& stem, const QString& kind) {
     const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
     std::vector<KeptName> copies;
@@ -60,15 +71,17 @@ std::vector<KeptName> keptCopies(const QString& dir, const QString& stem, const 
         QDir(dir).entryList({stem + u'-' + kind + QStringLiteral("-*.xml")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch())
-            copies.push_back({m.captured(1), m.captured(2).toInt(), dir + u'/' + name});
+        if (m.hasMatch() && !FileOps::system().isForeign(dir + u'/' + name))
+            copies.push_back({modifiedAt(dir + u'/' + name), m.captured(1), m.captured(2).toInt(), dir + u'/' + name});
     }
     std::sort(copies.begin(), copies.end());
     return copies;
 }
 
+// Another account's file in a folder it shares with this one is no file of this program's,
+// whatever its name: it is neither removed nor counted.
 void removeQuietly(const QString& path) {
-    if (isRegularFile(path))
+    if (isRegularFile(path) && !FileOps::system().isForeign(path))
         ::unlink(native(path).constData());
 }
 
@@ -111,8 +124,11 @@ QString keptAlready(const QByteArray& bytes, const QString& dir, const QString& 
             if (QFileInfo(copy.path).size() != bytes.size())
                 continue;
             try {
-                if (StoredFile::readAll(copy.path) == bytes)
+                if (StoredFile::readAll(copy.path) == bytes) {
+                    // Kept once more: the newest, last to go.
+                    ::utimensat(AT_FDCWD, native(copy.path).constData(), nullptr, 0);
                     return copy.path;
+                }
             } catch (const IoFailure&) {
                 // Unreadable itself: it holds nothing worth relying on.
             }
@@ -138,8 +154,8 @@ void removeOldCopies(const QString& dir, const QString& stem, const QString& kin
 QString writeKeptCopy(const QByteArray& bytes, const QString& dir, const QString& stem, const QString& kind) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = dir + u'/' + stem + u'-' + kind + u'-' + stamp;
-    // Numbered past every copy of the same second, so the new one sorts as the newest even
-    // where an older one of that second has gone.
+    // Numbered past every copy of the same second, so the names of one second follow the
+    // order the copies were kept in.
     int n = 0;
     for (const KeptName& existing : keptCopies(dir, stem, kind)) {
         if (existing.stamp == stamp)

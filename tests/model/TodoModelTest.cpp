@@ -18,6 +18,7 @@
 #include <future>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using testsupport::readFile;
@@ -729,6 +730,42 @@ void changeOwner(const QString& path, uid_t uid, gid_t gid) {
 // own data file, or a link to some other file of the user's, there first: its items became
 // the list, and each save copied it over the user's backup. Files of other accounts are made
 // for real, which needs root (as the tests run in CI).
+// The oldest copies go by when they were kept, not by the local time in their names, which a
+// clock set back or another time zone puts ahead; a copy kept once more counts as new.
+TEST_F(TodoModelTest, TheCopiesKeptLongestAgoGoFirst) {
+    load();
+    const auto aged = [this](const QString& name, int hoursAgo) {
+        const QString path = home.userDir() + "/" + name;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - hoursAgo * 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    // Named by a run ahead of this clock, kept hours ago, the first one longest ago.
+    QStringList ahead;
+    for (int i = 0; i < StoredFile::MAX_KEPT_COPIES; ++i) {
+        ahead << QStringLiteral("veskal-data-unreadable-20991231-2359%1.xml").arg(i, 2, 10, QChar('0'));
+        writeFile(home.userDir() + "/" + ahead.back(), oneItem(QStringLiteral("kept %1").arg(i)).chopped(1));
+        aged(ahead.back(), 20 - i);
+    }
+    // Damaged again as the oldest copy holds it: kept once more, not copied.
+    writeFile(mainFile(), readFile(home.userDir() + "/" + ahead[0]));
+    load();
+    EXPECT_EQ(unreadableCopies(), ahead);
+    // Two new failures push out the two copies kept longest ago since.
+    for (const QByteArray& damaged : {QByteArray("<ModelStore>first"), QByteArray("<ModelStore>second")}) {
+        writeFile(mainFile(), damaged);
+        load();
+    }
+    const QStringList copies = unreadableCopies();
+    ASSERT_EQ(copies.size(), StoredFile::MAX_KEPT_COPIES);
+    EXPECT_TRUE(copies.contains(ahead[0])) << "the copy kept once more went";
+    EXPECT_FALSE(copies.contains(ahead[1]));
+    EXPECT_FALSE(copies.contains(ahead[2]));
+    QSet<QByteArray> contents;
+    for (const QString& c : copies)
+        contents << readFile(home.userDir() + "/" + c);
+    EXPECT_TRUE(contents.contains("<ModelStore>first") && contents.contains("<ModelStore>second"));
+}
+
 TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another account needs root";
@@ -784,6 +821,49 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
         EXPECT_TRUE(replacedCopies().isEmpty()) << "nor is it kept when a save replaces it";
         EXPECT_EQ(readFile(elsewhere), planted);
     }
+}
+
+// In a per-user folder others can write to, another account's files at the program's names
+// are not the program's: its backup is neither read nor replaced, its temporary file is not
+// cleared away, and a file named like a kept copy neither stands for one nor is pruned.
+TEST_F(TodoModelTest, AnotherAccountsFilesBesideTheListAreLeftAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other accounts needs root";
+    const uid_t other = 4343;
+    const QString dir = home.userDir();
+    changeMode(dir, 0777);
+    const auto planted = [&](const QString& name, const QByteArray& bytes) {
+        writeFile(dir + "/" + name, bytes);
+        changeOwner(dir + "/" + name, other, other);
+    };
+    writeFile(mainFile(), oneItem("mine"));
+    planted("veskal-data-backup.xml", oneItem("theirs"));
+    planted(".veskal-data.xml.tmp-abc123", "theirs");
+    writeFile(dir + "/.veskal-data.xml.tmp-def456", "mine, left by a killed save");
+
+    load();
+    EXPECT_EQ(summaries(), QStringList{"mine"});
+    EXPECT_TRUE(QFileInfo::exists(dir + "/.veskal-data.xml.tmp-abc123"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/.veskal-data.xml.tmp-def456"));
+    model->modified();
+    model->save();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(readFile(mainFile()).contains("<__summary>mine</__summary>"));
+    EXPECT_EQ(readFile(backupFile()), oneItem("theirs"));
+    EXPECT_EQ(QFileInfo(backupFile()).ownerId(), other);
+    EXPECT_TRUE(log().contains(": Cannot refresh the data backup. " + backupFile() + FOREIGN)) << log().toStdString();
+
+    const QByteArray damaged = "<ModelStore>";
+    const QString theirs = "veskal-data-unreadable-20200100-000000.xml"; // holding the same bytes
+    for (int i = 0; i < StoredFile::MAX_KEPT_COPIES; ++i)
+        planted(QStringLiteral("veskal-data-unreadable-2020010%1-000000.xml").arg(i), i == 0 ? damaged : "x");
+    writeFile(mainFile(), damaged);
+    load();
+    const QStringList copies = unreadableCopies();
+    ASSERT_EQ(copies.size(), StoredFile::MAX_KEPT_COPIES + 1) << "another account's files were pruned";
+    EXPECT_EQ(QFileInfo(dir + "/" + theirs).ownerId(), other);
+    EXPECT_EQ(readFile(dir + "/" + copies.last()), damaged) << "not kept, as if theirs were a copy";
+    EXPECT_EQ(QFileInfo(dir + "/" + copies.last()).ownerId(), 0u);
 }
 
 // The same checks through the seam, for any account the test runs as: posing as another
