@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,7 +72,31 @@ bool lookUp(std::vector<char>& buffer, Lookup lookup) {
     }
 }
 
-// A group of the account's alone: its own primary group, named after it, listing no one else.
+// Hands out the machine's accounts one by one; the account database is read by one thread at
+// a time, as its enumeration is the process's.
+bool anotherAccountHasPrimaryGroupOnThisMachine(gid_t gid, uid_t uid) {
+    static std::mutex enumerating;
+    const std::lock_guard lock(enumerating);
+    ::setpwent();
+    std::vector<char> buffer(4096);
+    struct passwd entry;
+    const bool found = FileOps::anotherAccountHasPrimaryGroup(gid, uid, [&]() -> const passwd* {
+        for (;;) {
+            struct passwd* next = nullptr;
+            const int rc = ::getpwent_r(&entry, buffer.data(), buffer.size(), &next);
+            if (rc == ERANGE && buffer.size() < (std::size_t(1) << 20)) {
+                buffer.resize(buffer.size() * 2);
+                continue;
+            }
+            return rc == 0 ? next : nullptr;
+        }
+    });
+    ::endpwent();
+    return found;
+}
+
+// A group of the account's alone: its own primary group, named after it, listing no one else,
+// and no other account's primary group.
 bool isPrivateGroupOf(gid_t gid, uid_t uid) {
     std::vector<char> userBuffer;
     struct passwd user;
@@ -88,8 +114,10 @@ bool isPrivateGroupOf(gid_t gid, uid_t uid) {
         if (std::strcmp(*member, user.pw_name) != 0)
             return false;
     }
-    return true;
+    return !anotherAccountHasPrimaryGroupOnThisMachine(gid, uid);
 }
+
+
 
 [[noreturn]] void failAsTooLarge(const QString& path) {
     throw IoFailure(QStringLiteral("%1 (File too large to read)").arg(path));
@@ -274,7 +302,58 @@ bool FileOps::othersCanWriteTo(const QString& folder) {
         return true;
     if (st.st_mode & S_IWOTH)
         return true;
-    return (st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(userId()));
+    if ((st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(userId())))
+        return true;
+    // An access list may let further accounts and groups write.
+    return accessListLetsOthersWrite(accessListOf(native(folder)).value_or(QByteArray()), userId(),
+                                     [](unsigned gid, unsigned uid) { return isPrivateGroupOf(gid, uid); });
+}
+
+std::optional<QByteArray> FileOps::accessListOf(const QByteArray& path) {
+    QByteArray acl(1024, Qt::Uninitialized);
+    ssize_t n = ::getxattr(path.constData(), ACCESS_LIST, acl.data(), acl.size());
+    if (n < 0 && errno == ERANGE) {
+        n = ::getxattr(path.constData(), ACCESS_LIST, nullptr, 0);
+        if (n > 0) {
+            acl.resize(n);
+            n = ::getxattr(path.constData(), ACCESS_LIST, acl.data(), acl.size());
+        }
+    }
+    if (n < 0)
+        return errno == ENODATA || errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    acl.resize(n);
+    return acl;
+}
+
+bool FileOps::anotherAccountHasPrimaryGroup(unsigned gid, unsigned uid, const std::function<const passwd*()>& next) {
+    while (const passwd* account = next()) {
+        if (account->pw_gid == gid && account->pw_uid != uid)
+            return true;
+    }
+    return false;
+}
+
+bool FileOps::accessListLetsOthersWrite(const QByteArray& acl, unsigned uid,
+                                        const std::function<bool(unsigned gid, unsigned uid)>& isPrivateGroup) {
+    // The kernel's form: a 4-byte version, then entries of a 2-byte tag, 2-byte permissions
+    // and a 4-byte id, all little-endian on the machines this runs on.
+    constexpr quint16 NAMED_USER = 0x02, NAMED_GROUP = 0x08, MASK = 0x10, WRITE = 0x02;
+    constexpr qsizetype HEADER = 4, ENTRY = 8;
+    bool maskLetsWrite = true;
+    bool namedWriter = false;
+    for (qsizetype at = HEADER; at + ENTRY <= acl.size(); at += ENTRY) {
+        quint16 tag, permissions;
+        quint32 id;
+        std::memcpy(&tag, acl.constData() + at, 2);
+        std::memcpy(&permissions, acl.constData() + at + 2, 2);
+        std::memcpy(&id, acl.constData() + at + 4, 4);
+        const bool writes = permissions & WRITE;
+        if (tag == MASK)
+            maskLetsWrite = writes;
+        else if (writes && ((tag == NAMED_USER && id != uid && id != 0) || (tag == NAMED_GROUP && !isPrivateGroup(id, uid))))
+            namedWriter = true;
+    }
+    return namedWriter && maskLetsWrite;
 }
 
 unsigned FileOps::userId() { return unsigned(::geteuid()); }

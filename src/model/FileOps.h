@@ -7,7 +7,10 @@
 // (0600), and folders made here are 0700. Existing folders keep their modes.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
+
+struct passwd;
 
 class FileOps {
 public:
@@ -70,9 +73,23 @@ public:
     // "<path> (Belongs to another account, …)", the failure of a file readStoredFile refuses.
     static QString foreignMessage(const QString& path);
     // Whether accounts other than this one can add or replace entries in the folder: it is
-    // writable by all, or by a group that is not this account's alone, or it belongs to
-    // another account (root aside, which can change anything anyway). Links are followed.
+    // writable by all, or by a group that is not this account's alone, or through its access
+    // list by another account or such a group, or it belongs to another account (root aside,
+    // which can change anything anyway). Links are followed.
     bool othersCanWriteTo(const QString& folder);
+    // Whether an account other than uid has gid as its primary group, among the accounts
+    // `next` hands out one by one (null at the end). Such an account is in the group without
+    // being listed as its member.
+    static bool anotherAccountHasPrimaryGroup(unsigned gid, unsigned uid, const std::function<const passwd*()>& next);
+    // The extended attribute holding a file's access list.
+    static constexpr const char* ACCESS_LIST = "system.posix_acl_access";
+    // The raw access list of a path (links followed): empty when it has none or its file
+    // system keeps none, nothing when it cannot be read.
+    static std::optional<QByteArray> accessListOf(const QByteArray& path);
+    // Whether a folder's raw access list (system.posix_acl_access; empty: none) lets an
+    // account other than uid (and root) write, or a group that is not uid's alone.
+    static bool accessListLetsOthersWrite(const QByteArray& acl, unsigned uid,
+                                          const std::function<bool(unsigned gid, unsigned uid)>& isPrivateGroup);
     // Makes the folder and its missing parents, each new one 0700; existing ones are left as
     // they are. False when the folder is not there afterwards; `error` then holds why.
     static bool makePrivatePath(const QString& folder, int* error = nullptr);

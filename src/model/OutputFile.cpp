@@ -112,19 +112,10 @@ bool takeOverAccess(int fd, const QByteArray& replaced, const struct stat& old) 
         && ::fchown(fd, now.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
                     now.st_gid == old.st_gid ? gid_t(-1) : old.st_gid) != 0)
         return false;
-    const char* const ACL = "system.posix_acl_access";
-    QByteArray acl(256, Qt::Uninitialized);
-    ssize_t n = ::getxattr(replaced.constData(), ACL, acl.data(), acl.size());
-    if (n < 0 && errno == ERANGE) {
-        n = ::getxattr(replaced.constData(), ACL, nullptr, 0);
-        if (n > 0) {
-            acl.resize(n);
-            n = ::getxattr(replaced.constData(), ACL, acl.data(), acl.size());
-        }
-    }
-    if (n < 0)
-        return errno == ENODATA || errno == ENOTSUP; // none, or none on this file system
-    return ::fsetxattr(fd, ACL, acl.constData(), size_t(n), 0) == 0;
+    const std::optional<QByteArray> acl = FileOps::accessListOf(replaced);
+    if (!acl)
+        return false;
+    return acl->isEmpty() || ::fsetxattr(fd, FileOps::ACCESS_LIST, acl->constData(), size_t(acl->size()), 0) == 0;
 }
 
 void discard(FileOps::TempFile& temp, FileOps& ops) {

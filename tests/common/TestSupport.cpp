@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace testsupport {
@@ -69,6 +71,35 @@ QByteArray readFile(const QString& path) {
 UmaskGuard::UmaskGuard(unsigned mask) : _old(::umask(mode_t(mask))) {}
 
 UmaskGuard::~UmaskGuard() { ::umask(mode_t(_old)); }
+
+QByteArray accessList(const std::vector<AclEntry>& entries, quint16 mask) {
+    QByteArray acl;
+    const auto put = [&acl](auto value) { acl.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+        put(tag);
+        put(permissions);
+        put(id);
+    };
+    constexpr quint32 NO_ID = 0xFFFFFFFF;
+    put(quint32(2)); // version
+    entry(0x01, 7, NO_ID); // owner
+    // Named users, then named groups, each by id, as the kernel wants them.
+    std::vector<AclEntry> sorted = entries;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AclEntry& a, const AclEntry& b) { return std::tie(a.tag, a.id) < std::tie(b.tag, b.id); });
+    for (const AclEntry& e : sorted) {
+        if (e.tag == AclEntry::USER)
+            entry(e.tag, e.permissions, e.id);
+    }
+    entry(0x04, 0, NO_ID); // owning group
+    for (const AclEntry& e : sorted) {
+        if (e.tag == AclEntry::GROUP)
+            entry(e.tag, e.permissions, e.id);
+    }
+    entry(0x10, mask, NO_ID);
+    entry(0x20, 0, NO_ID); // others
+    return acl;
+}
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) : _oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
     rlimit limit{};

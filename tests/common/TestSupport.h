@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace testsupport {
 
@@ -66,6 +67,17 @@ private:
     unsigned long _old;
     void (*_oldHandler)(int);
 };
+
+// An entry of an access list beyond the owner, group and others.
+struct AclEntry {
+    enum Tag : quint16 { USER = 0x02, GROUP = 0x08 };
+    Tag tag;
+    quint16 permissions; // 4 read, 2 write, 1 execute
+    quint32 id;
+};
+// A raw access list (the kernel's form for system.posix_acl_access): the owner rwx, the
+// entries, the owning group and others nothing, and the mask.
+QByteArray accessList(const std::vector<AclEntry>& entries, quint16 mask);
 
 QByteArray readFile(const QString& path);
 // The heap in use, as the C library counts it; 0 where a sanitizer's allocator serves malloc.

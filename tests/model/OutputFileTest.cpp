@@ -198,28 +198,9 @@ Ownership ownershipOf(const QString& path) {
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     QByteArray acl(1024, '\0');
-    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.data(), acl.size());
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), FileOps::ACCESS_LIST, acl.data(), acl.size());
     acl.resize(n < 0 ? 0 : n);
     return {st.st_uid, st.st_gid, int(st.st_mode & 07777), acl};
-}
-
-// An access list giving the account `user` read and write: owner rw, user rw, group none,
-// mask rw, others none (the kernel's format: a version, then tag, permissions and id each).
-QByteArray aclGivingReadWriteTo(uint32_t user) {
-    QByteArray acl;
-    const auto put32 = [&acl](uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto entry = [&](uint16_t tag, uint16_t perm, uint32_t id) {
-        acl.append(reinterpret_cast<const char*>(&tag), 2);
-        acl.append(reinterpret_cast<const char*>(&perm), 2);
-        put32(id);
-    };
-    put32(2);
-    entry(0x01, 6, uint32_t(-1));
-    entry(0x02, 6, user);
-    entry(0x04, 0, uint32_t(-1));
-    entry(0x10, 6, uint32_t(-1));
-    entry(0x20, 0, uint32_t(-1));
-    return acl;
 }
 
 } // namespace
@@ -235,7 +216,7 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
     const QString shared = dir.filePath("shared");
     ASSERT_TRUE(QDir().mkdir(shared));
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    const QByteArray acl = aclGivingReadWriteTo(4444);
+    const QByteArray acl = testsupport::accessList({{testsupport::AclEntry::USER, 6, 4444}}, 6);
     struct Case {
         const char* name;
         uid_t writer;
@@ -256,7 +237,7 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
         testsupport::writeFile(file, "old");
         ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.mode)), 0);
-        if (c.withAcl && ::setxattr(QFile::encodeName(file).constData(), "system.posix_acl_access", acl.constData(),
+        if (c.withAcl && ::setxattr(QFile::encodeName(file).constData(), FileOps::ACCESS_LIST, acl.constData(),
                                     acl.size(), 0) != 0) {
             ADD_FAILURE() << "this file system keeps no access lists: " << std::strerror(errno);
             continue;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -779,6 +780,7 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
         bool link; // a link at the name leads to a file of the user's elsewhere
         uid_t owner; // of the file, or of the link
         bool refused;
+        quint32 aclWriter = 0; // an account the folder's access list lets write, 0: none
     };
     const Case cases[] = {
         {"world-writable sticky folder, another's file", 01777, 0, 0, false, other, true},
@@ -790,6 +792,8 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
         {"the user's own folder, a file copied there by root", 0700, 0, 0, false, other, false},
         {"the user's own folder, another's link", 0700, 0, 0, true, other, false},
         {"writable by the user's own group", 0770, 0, 0, false, other, false},
+        {"the user's own folder, another account may write to through its access list", 0700, 0, 0, false, other,
+         true, other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -804,6 +808,11 @@ TEST_F(TodoModelTest, AFileAnotherAccountPutInASharedDataFolderIsRefused) {
         changeOwner(dataFile, c.owner, c.owner);
         changeOwner(folder, c.folderOwner, c.folderGroup);
         changeMode(folder, c.folderMode);
+        if (c.aclWriter != 0) {
+            const QByteArray acl = testsupport::accessList({{testsupport::AclEntry::USER, 7, c.aclWriter}}, 7);
+            ASSERT_EQ(::setxattr(QFile::encodeName(folder).constData(), FileOps::ACCESS_LIST, acl.constData(), acl.size(), 0), 0)
+                << std::strerror(errno);
+        }
         host.options().setDataDirectory(folder);
         const QByteArray good = oneItem("from backup");
         writeFile(backupFile(), good);
