@@ -11,12 +11,12 @@ BUILD_PACKAGES=(
   fonts-dejavu-core
 )
 # Packages the tests need on top: test frameworks, a virtual display with a tray host,
-# a sound server with a null sink, a private session bus, and the tools that drive and
-# observe the program.
+# a sound server with a null sink, a private session bus, the tools that drive and observe
+# the program, and a FUSE file system that shows files as another machine's.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils trayer xdotool pulseaudio pulseaudio-utils poppler-utils
-  dbus-daemon dbus-bin
+  dbus-daemon dbus-bin bindfs
 )
 
 ensure_packages() {

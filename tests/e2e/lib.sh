@@ -18,11 +18,15 @@ unset QT_QPA_PLATFORM
 USER_DIR="$HOME/.orbinet/veskal"
 LOCK_FILE="$USER_DIR/veskallock.mtx"
 E2E_PIDS=()
+E2E_MOUNTS=() # file systems a test mounted, unmounted before its folder goes
 
 e2e_cleanup() {
-  local pid
+  local pid mount
   for pid in "${E2E_PIDS[@]}"; do
     kill -KILL "$pid" 2>/dev/null || true
+  done
+  for mount in "${E2E_MOUNTS[@]}"; do
+    umount "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
   done
   rm -rf "$E2E_DIR"
 }

@@ -2,8 +2,9 @@
 # The program run by an ordinary account, its data folder on a file system where every file
 # shows as root's and anyone may write (an exFAT stick mounted by root looks so): a folder and
 # a data file of root's, 0777 and 0666. The list loads without a box, is saved back whole into
-# that folder, and a second run reads it again. Dropping to another account needs root, as in
-# CI; elsewhere the test is skipped.
+# that folder, and a second run reads it again; so it does on a real FUSE mount that shows
+# every file as another machine's id. Dropping to another account needs root, as in CI;
+# elsewhere the test is skipped.
 source "$VESKAL_E2E_LIB"
 
 if [ "$(id -u)" != 0 ]; then
@@ -82,4 +83,36 @@ kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "second run: did not end on SIGTERM"
 [ "$(items_in "$DATA")" = 3 ] || fail "second run: the list was lost"
 grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "second run: the file was refused"
+
+# The same list on a real FUSE file system where every file and folder shows as yet another
+# id with mode 0777 (as sshfs without id mapping shows them): only the file system's kind
+# tells that these owners are no accounts of this machine. Where FUSE cannot be mounted (no
+# /dev/fuse in the container), this part is skipped.
+SOURCE="$E2E_DIR/stick-source"
+FUSE="$E2E_DIR/fuse-stick"
+mkdir -p "$SOURCE" "$FUSE"
+cp "$DATA" "$SOURCE/veskal-data.xml"
+if command -v bindfs >/dev/null && bindfs --force-user=4399 --force-group=4399 --perms=a+rwx "$SOURCE" "$FUSE" 2>/dev/null; then
+  E2E_MOUNTS+=("$FUSE")
+  [ "$(stat -f -c %T "$FUSE")" = fuseblk ] || [ "$(stat -f -c %t "$FUSE")" = 65735546 ] ||
+    fail "not a FUSE mount: $(stat -f -c '%T %t' "$FUSE")"
+  [ "$(stat -c %u:%a "$FUSE/veskal-data.xml")" = 4399:777 ] || fail "the mount shows $(stat -c %u:%a "$FUSE/veskal-data.xml")"
+  printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n</Options>' "$FUSE" >"$ACCOUNT_DIR/veskal-options.xml"
+  chown "$ACCOUNT:$ACCOUNT" "$ACCOUNT_DIR/veskal-options.xml"
+  rm -f "$ACCOUNT_DIR/veskal-data-backup.xml"
+  : >"$ACCOUNT_DIR/veskal-log.txt"
+  start_as_account
+  pid=$LAST_PID
+  wait_until 10 window_of "$pid" || fail "FUSE: window not shown"
+  wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "FUSE: workers not started"
+  visible_window "$pid" "Exception" >/dev/null && fail "FUSE: an error box"
+  kill -TERM "$pid"
+  wait_exit "$pid" 10 || fail "FUSE: did not end on SIGTERM"
+  [ "$(items_in "$FUSE/veskal-data.xml")" = 3 ] || fail "FUSE: the list was lost"
+  grep -q "Renew passport" "$ACCOUNT_DIR/veskal-data-backup.xml" || fail "FUSE: the list was not read"
+  grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "FUSE: the file was refused"
+  umount "$FUSE"
+else
+  echo "FUSE part skipped: bindfs cannot mount here"
+fi
 echo "ok"
