@@ -160,8 +160,9 @@ QByteArray readOpenFile(int fd, const QString& path, qint64 size) {
 } // namespace
 
 FileOps::TempFile FileOps::createTemp(const QString& nearPath, unsigned mode) {
-    const QFileInfo info(nearPath);
-    const QString stem = info.absolutePath() + u'/' + tempStem(info.fileName());
+    // The folder as written: tidying its text would lead elsewhere after a linked folder.
+    const QString folder = folderPart(nearPath);
+    const QString stem = folder + tempStem(nearPath.sliced(folder.size()));
     for (int attempt = 0;; ++attempt) {
         const QString path = stem + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFF, 36);
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
@@ -214,6 +215,8 @@ QString FileOps::errnoMessage(const QString& path, int error) {
 QByteArray FileOps::readAll(const QString& path) { return readRegularFile(path); }
 
 QByteArray FileOps::readRegularFile(const QString& path) { return system().readRegular(path, false); }
+
+QString FileOps::folderPart(const QString& path) { return path.first(path.lastIndexOf(u'/') + 1); }
 
 QString FileOps::foreignMessage(const QString& path) {
     return QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)").arg(path);

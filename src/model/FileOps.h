@@ -54,6 +54,8 @@ public:
     // The real file system.
     static FileOps& system();
 
+    // The folder a path names a file in, as written, with its last slash ("" for a bare name).
+    static QString folderPart(const QString& path);
     // "<path> (<the system's text for the error number>)", the wording of every file failure.
     static QString errnoMessage(const QString& path, int error);
     // Reads a regular file whole (as readAll does on the real file system). A file larger

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -68,34 +67,23 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
     ops.close(file);
 }
 
-// The file the chosen path stands for, as the system finds it: its folder with every link and
-// ".." resolved, and a link at its name followed. (A "..", taken away as text, would lead
-// elsewhere after a linked folder.) Throws IoFailure naming the path that failed.
-QByteArray resolveTarget(const QString& chosen) {
-    QByteArray path = QFile::encodeName(chosen);
+// The file the chosen path stands for once the links at its name are followed. A relative
+// link is joined to the folder it lies in as written, never tidied: the system resolves a
+// ".." after a linked folder where that link leads, and so must every step here.
+QString resolveTarget(const QString& chosen) {
+    QString path = chosen;
     for (int links = 0; links <= MAX_LINKS; ++links) {
-        const qsizetype slash = path.lastIndexOf('/');
-        const QByteArray name = path.sliced(slash + 1);
-        if (name.isEmpty() || name == "." || name == "..")
-            failWithErrno(QFile::decodeName(path), EISDIR);
-        const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
-        char* real = ::realpath(folderPath.constData(), nullptr);
-        if (!real)
-            failWithErrno(QFile::decodeName(path), errno);
-        QByteArray folder(real);
-        std::free(real);
-        if (!folder.endsWith('/'))
-            folder += '/';
-        const QByteArray file = folder + name;
+        const QByteArray native = QFile::encodeName(path);
         struct stat st;
-        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return file;
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
         QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
-        const ssize_t n = ::readlink(file.constData(), target.data(), target.size());
+        const ssize_t n = ::readlink(native.constData(), target.data(), target.size());
         if (n < 0)
-            failWithErrno(QFile::decodeName(file), errno);
+            failWithErrno(path, errno);
         target.truncate(n);
-        path = target.startsWith('/') ? target : folder + target;
+        const QString next = QFile::decodeName(target);
+        path = next.startsWith(u'/') ? next : FileOps::folderPart(path) + next;
     }
     failWithErrno(chosen, ELOOP);
 }
@@ -115,7 +103,10 @@ bool takeOverAccess(int fd, const QByteArray& replaced, const struct stat& old) 
     const std::optional<QByteArray> acl = FileOps::accessListOf(replaced);
     if (!acl)
         return false;
-    return acl->isEmpty() || ::fsetxattr(fd, FileOps::ACCESS_LIST, acl->constData(), size_t(acl->size()), 0) == 0;
+    if (!acl->isEmpty())
+        return ::fsetxattr(fd, FileOps::ACCESS_LIST, acl->constData(), size_t(acl->size()), 0) == 0;
+    // None on the old file: none on the new one either, whatever the folder hands down.
+    return ::fremovexattr(fd, FileOps::ACCESS_LIST) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
 void discard(FileOps::TempFile& temp, FileOps& ops) {
@@ -149,8 +140,8 @@ unsigned newFileMode() {
 } // namespace
 
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
-    const QByteArray native = resolveTarget(chosen);
-    const QString path = QFile::decodeName(native);
+    const QString path = resolveTarget(chosen);
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
     const bool exists = ::stat(native.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {

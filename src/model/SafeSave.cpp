@@ -3,7 +3,6 @@
 #include "utils/core/Failure.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace {
@@ -16,7 +15,11 @@ void removeQuietly(FileOps& ops, const QString& path) {
     }
 }
 
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+// As written, never tidied (see FileOps::createTemp).
+QString folderOf(const QString& path) {
+    const QString folder = FileOps::folderPart(path);
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
 
 // A regular file at the path, a link to one included.
 bool isRegularFile(const QString& path) {

@@ -62,8 +62,9 @@ qint64 modifiedAt(const QString& path) {
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The kept copies of the kind, oldest first. The names' local times cannot tell: they go
-// back with the clock or another time zone, and a copy kept again is as new as a new one.
+// The kept copies of the kind, oldest first. The names' local times cannot tell: they differ
+// with the time zone and repeat an hour each autumn, and a copy kept again is as new as a new
+// one.
 std::vector<KeptName> keptCopies(const QString& dir, const QString& stem, const QString& kind) {
     const QRegularExpression pattern = keptCopyPattern(stem, kind, QString());
     std::vector<KeptName> copies;

@@ -183,6 +183,20 @@ TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
     EXPECT_EQ(testsupport::readFile(dir.filePath("data/calendar.ics")), "exported");
     EXPECT_EQ(testsupport::readFile(dir.filePath("home/calendar.ics")), "unrelated");
     EXPECT_TRUE(QFileInfo(dir.filePath("data/docs/current.ics")).isSymLink());
+
+    // A linked folder whose own name is no UTF-8 (made on another system, say): new files and
+    // old ones are written there all the same.
+    const QByteArray latin = QFile::encodeName(dir.path()) + "/caf\xE9";
+    ASSERT_EQ(::mkdir(latin.constData(), 0700), 0);
+    ASSERT_EQ(::symlink(latin.constData(), QFile::encodeName(dir.filePath("home/Cafe")).constData()), 0);
+    testsupport::writeFile(dir.filePath("home/Cafe/old.csv"), "old");
+    for (const char* name : {"new.csv", "old.csv"}) {
+        SCOPED_TRACE(name);
+        OutputFile::write(dir.filePath("home/Cafe/") + name, "exported", FileOps::system(), Permissions::USUAL);
+        EXPECT_EQ(testsupport::readFile(dir.filePath("home/Cafe/") + name), "exported");
+        ::unlink((latin + "/" + name).constData()); // Qt cannot name it to clear it away
+    }
+    EXPECT_EQ(::rmdir(latin.constData()), 0) << "a file was left there";
 }
 
 namespace {
@@ -269,4 +283,18 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
         EXPECT_EQ(after.acl.isEmpty(), !c.withAcl);
     }
     EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
+
+    // A folder that hands an access list down to new files: a file that had none gets none.
+    const QString handing = dir.filePath("handing");
+    ASSERT_TRUE(QDir().mkdir(handing));
+    ASSERT_EQ(::setxattr(QFile::encodeName(handing).constData(), "system.posix_acl_default", acl.constData(), acl.size(), 0),
+              0);
+    const QString plain = handing + "/plain.ics";
+    testsupport::writeFile(plain, "old");
+    ASSERT_EQ(::removexattr(QFile::encodeName(plain).constData(), FileOps::ACCESS_LIST), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
+    OutputFile::write(plain, "new", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::readFile(plain), "new");
+    EXPECT_TRUE(ownershipOf(plain).acl.isEmpty()) << "the folder's list was handed to the new file";
+    EXPECT_EQ(ownershipOf(plain).mode, 0640);
 }
