@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -69,8 +70,9 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
 
 // The file the chosen path stands for once the links at its name are followed. A relative
 // link is joined to the folder it lies in as written, never tidied: the system resolves a
-// ".." after a linked folder where that link leads, and so must every step here.
-QString resolveTarget(const QString& chosen) {
+// ".." after a linked folder where that link leads, and so must every step here. Nothing
+// when a link leads to a name that is no text (not UTF-8): only the system can follow it.
+std::optional<QString> resolveTarget(const QString& chosen) {
     QString path = chosen;
     for (int links = 0; links <= MAX_LINKS; ++links) {
         const QByteArray native = QFile::encodeName(path);
@@ -83,6 +85,8 @@ QString resolveTarget(const QString& chosen) {
             failWithErrno(path, errno);
         target.truncate(n);
         const QString next = QFile::decodeName(target);
+        if (QFile::encodeName(next) != target)
+            return std::nullopt;
         path = next.startsWith(u'/') ? next : FileOps::folderPart(path) + next;
     }
     failWithErrno(chosen, ELOOP);
@@ -140,7 +144,18 @@ unsigned newFileMode() {
 } // namespace
 
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
-    const QString path = resolveTarget(chosen);
+    const std::optional<QString> resolved = resolveTarget(chosen);
+    if (!resolved) {
+        // Written through the link, in place, to the file it leads to.
+        struct stat st;
+        if (::stat(QFile::encodeName(chosen).constData(), &st) != 0)
+            failWithErrno(chosen, errno);
+        if (S_ISDIR(st.st_mode))
+            failWithErrno(chosen, EISDIR);
+        writeInPlace(chosen, chosen, bytes, ops, S_ISREG(st.st_mode));
+        return;
+    }
+    const QString& path = *resolved;
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
     const bool exists = ::stat(native.constData(), &st) == 0;

@@ -196,6 +196,15 @@ TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
         EXPECT_EQ(testsupport::readFile(dir.filePath("home/Cafe/") + name), "exported");
         ::unlink((latin + "/" + name).constData()); // Qt cannot name it to clear it away
     }
+    // A link to a file whose name is no UTF-8 leads to that file, not to one named otherwise.
+    const QByteArray latinFile = latin + "/old.ics";
+    testsupport::writeFile(dir.filePath("home/Cafe/old.ics"), "old");
+    ASSERT_EQ(::symlink("caf\xE9/old.ics", QFile::encodeName(dir.filePath("latest.ics")).constData()), 0);
+    OutputFile::write(dir.filePath("latest.ics"), "exported", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::readFile(dir.filePath("home/Cafe/old.ics")), "exported");
+    EXPECT_TRUE(QFileInfo(dir.filePath("latest.ics")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"latest.ics"}) << "a stray file";
+    ::unlink(latinFile.constData());
     EXPECT_EQ(::rmdir(latin.constData()), 0) << "a file was left there";
 }
 
