@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     // Before any thread exists, so every thread inherits the blocked termination signals.
     SignalWaiter::blockTerminationSignals();
     // Output to a pipe nobody reads any more (a log reader that went away) must not end the
-    // program without its orderly shut-down: such a write just fails.
+    // program without its orderly shut-down: such a write just fails. So does a write past
+    // the file size limit (ulimit -f), which the saves report like a full disk.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // Only the program name reaches Qt: no argument may change anything (-style, -platform ...).
     int qtArgc = 1;

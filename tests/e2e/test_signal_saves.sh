@@ -2,7 +2,7 @@
 # Killing the program (SIGTERM, as at logout) runs the orderly shut-down: the settings are
 # saved with the backup rotated, the lock file is deleted, and a stale lock file left by a
 # killed copy does not block the next start. A quit during the boot pause starts no worker.
-# Output to a closed pipe does not end the program.
+# Output to a closed pipe does not end the program, nor does a save past the file size limit.
 source "$VESKAL_E2E_LIB"
 
 mkdir -p "$USER_DIR"
@@ -47,4 +47,23 @@ kill -TERM "$pid"
 wait_exit "$pid" 10 || fail "did not end on SIGTERM"
 [ "$EXIT_STATUS" = 143 ] || fail "ended with $EXIT_STATUS"
 [ ! -e "$LOCK_FILE" ] || fail "lock file left behind"
+
+# A file size limit (ulimit -f) smaller than the list: the autosave fails like a save to a full
+# disk, reported in the error box, and the program goes on with its list.
+rm -f "$USER_DIR"/veskal-options*.xml
+long_item() { stored_item 1700000000000 true 1699990000000 "Renew passport" "$(printf 'a long note %.0s' {1..400})"; }
+stored_list long_item >"$USER_DIR/veskal-data.xml"
+cp "$USER_DIR/veskal-data.xml" "$E2E_DIR/big.xml"
+(
+  ulimit -f 2
+  exec "$VESKAL_BIN"
+) >"$E2E_DIR/veskal-$RANDOM.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+wait_until 20 grep -q "IoFailure - .*veskal-data.xml (File too large)" "$USER_DIR/veskal-log.txt" 2>/dev/null ||
+  { has_ended "$pid" && wait_exit "$pid" 1; fail "the save past the limit was not reported (status ${EXIT_STATUS:-running})"; }
+wait_until 10 visible_window "$pid" "Exception" || fail "no box for the save past the limit"
+has_ended "$pid" && fail "a save past the limit ended the program"
+cmp -s "$USER_DIR/veskal-data.xml" "$E2E_DIR/big.xml" || fail "the data file was changed by a failed save"
+kill -KILL "$pid"
 echo "ok"
