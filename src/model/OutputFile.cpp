@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -68,17 +69,33 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
     ops.close(file);
 }
 
+constexpr long PROC_FILE_SYSTEM = 0x9FA0;
+
+// Whether the link lies on /proc, whose links (a process's open files) name no path to follow.
+bool isProcessLink(const QString& link) {
+    const QString folder = FileOps::folderPart(link);
+    struct statfs fs;
+    return ::statfs(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(), &fs) == 0
+           && fs.f_type == PROC_FILE_SYSTEM;
+}
+
 // The file the chosen path stands for once the links at its name are followed. A relative
 // link is joined to the folder it lies in as written, never tidied: the system resolves a
 // ".." after a linked folder where that link leads, and so must every step here. Nothing
-// when a link leads to a name that is no text (not UTF-8): only the system can follow it.
-std::optional<QString> resolveTarget(const QString& chosen) {
+// when only the system can follow a link: one to a name that is no text (not UTF-8), or one
+// of /proc. A link, or a file, that another account put in a folder others can write to is
+// refused, as the system refuses to follow such links (it may lead to any file of the user's).
+std::optional<QString> resolveTarget(const QString& chosen, FileOps& ops) {
     QString path = chosen;
     for (int links = 0; links <= MAX_LINKS; ++links) {
+        if (ops.isForeign(path))
+            throw IoFailure(FileOps::foreignMessage(path));
         const QByteArray native = QFile::encodeName(path);
         struct stat st;
         if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
+        if (isProcessLink(path))
+            return std::nullopt;
         QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
         const ssize_t n = ::readlink(native.constData(), target.data(), target.size());
         if (n < 0)
@@ -144,9 +161,9 @@ unsigned newFileMode() {
 } // namespace
 
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
-    const std::optional<QString> resolved = resolveTarget(chosen);
+    const std::optional<QString> resolved = resolveTarget(chosen, ops);
     if (!resolved) {
-        // Written through the link, in place, to the file it leads to.
+        // Written through the link, in place, to the file it leads to (as a shell's ">" does).
         struct stat st;
         if (::stat(QFile::encodeName(chosen).constData(), &st) != 0)
             failWithErrno(chosen, errno);

@@ -4,7 +4,9 @@
 // (or a new one) is replaced through a temporary file beside it, so a failed write leaves the
 // old file as it was; a device or a pipe cannot be replaced and is written directly, and so is
 // a file that may be written in a folder where no temporary file can be made (its room taken
-// first, so a full disk leaves it as it was).
+// first, so a full disk leaves it as it was). A file or link that another account put in a
+// folder others can write to is refused: the list is never written into a file another
+// account can read, nor where such a link leads.
 #include <QByteArray>
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -206,6 +207,19 @@ TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"latest.ics"}) << "a stray file";
     ::unlink(latinFile.constData());
     EXPECT_EQ(::rmdir(latin.constData()), 0) << "a file was left there";
+
+    // A process's open file under /proc, even one deleted since: written to, as a shell's ">"
+    // writes to it, and no file named after the link's text is made.
+    const QString gone = dir.filePath("gone.ics");
+    const int fd = ::open(QFile::encodeName(gone).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::unlink(QFile::encodeName(gone).constData()), 0);
+    OutputFile::write(QStringLiteral("/proc/self/fd/%1").arg(fd), "exported", FileOps::system(), Permissions::USUAL);
+    char read[16] = {};
+    EXPECT_EQ(::pread(fd, read, sizeof read, 0), 8);
+    EXPECT_STREQ(read, "exported");
+    ::close(fd);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*gone.ics*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList{});
 }
 
 namespace {
@@ -230,36 +244,52 @@ Ownership ownershipOf(const QString& path) {
 
 // A replaced file keeps who may use it: owner, group and access list, whoever writes it. What
 // cannot be given to a new file (another account's file the user may only write to) is
-// written in place.
+// written in place. Another account's file, or link, in a folder all may write to is no
+// place for the user's list: it is refused and left as it is.
 TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving files to other accounts needs root";
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString shared = dir.filePath("shared");
-    ASSERT_TRUE(QDir().mkdir(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
     const QByteArray acl = testsupport::accessList({{testsupport::AclEntry::USER, 6, 4444}}, 6);
+    const uid_t writer = 4242, other = 4343;
     struct Case {
         const char* name;
         uid_t writer;
-        uid_t owner;
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t owner; // of the file, or of the link to the writer's own file
         gid_t group;
         int mode;
         bool withAcl;
+        bool link;
+        bool written;
     };
     const Case cases[] = {
-        {"root replaces another account's file", 0, 4242, 4343, 0640, false},
-        {"root replaces a file with an access list", 0, 4242, 4242, 0660, true},
-        {"an account writes another's file it may write to", 4242, 4343, 4343, 0666, false},
-        {"an account writes its own file with an access list", 4242, 4242, 4242, 0660, true},
+        {"root replaces another account's file", 0, 0, 0755, writer, other, 0640, false, false, true},
+        {"root replaces a file with an access list", 0, 0, 0755, writer, writer, 0660, true, false, true},
+        {"an account writes another's file it may write to", writer, writer, 0755, other, other, 0666, false, false, true},
+        {"an account writes its own file with an access list", writer, writer, 0755, writer, writer, 0660, true, false,
+         true},
+        {"another's file in a folder all may write to", writer, 0, 01777, other, other, 0666, false, false, false},
+        {"another's link in a folder all may write to", writer, 0, 01777, other, other, 0644, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = shared + "/" + c.name + ".ics";
+        const QString folder = dir.filePath(c.name);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        const QString chosen = folder + "/list.ics";
+        // A link leads to a file of the writer's own, elsewhere.
+        const QString file = c.link ? dir.filePath("own.ics") : chosen;
         testsupport::writeFile(file, "old");
-        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.link ? c.writer : c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.mode)), 0);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(file, chosen));
+            ASSERT_EQ(::lchown(QFile::encodeName(chosen).constData(), c.owner, c.owner), 0);
+        }
         if (c.withAcl && ::setxattr(QFile::encodeName(file).constData(), FileOps::ACCESS_LIST, acl.constData(),
                                     acl.size(), 0) != 0) {
             ADD_FAILURE() << "this file system keeps no access lists: " << std::strerror(errno);
@@ -273,25 +303,28 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
             if (c.writer != 0 && (::setgid(c.writer) != 0 || ::setuid(c.writer) != 0))
                 ::_exit(2);
             try {
-                OutputFile::write(file, "new", FileOps::system(), Permissions::USUAL);
+                OutputFile::write(chosen, "new", FileOps::system(), Permissions::PRIVATE);
             } catch (const IoFailure& failure) {
                 std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
-                ::_exit(1);
+                ::_exit(failure.message() == FileOps::foreignMessage(chosen) ? 3 : 1);
             }
             ::_exit(0);
         }
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(testsupport::readFile(file), "new");
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 3) << "3: refused as another account's";
+        EXPECT_EQ(testsupport::readFile(file), c.written ? "new" : "old");
         const Ownership after = ownershipOf(file);
         EXPECT_EQ(after.owner, before.owner);
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.acl, before.acl);
         EXPECT_EQ(after.acl.isEmpty(), !c.withAcl);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"list.ics"})
+            << "no temporary file left";
     }
-    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
 
     // A folder that hands an access list down to new files: a file that had none gets none.
     const QString handing = dir.filePath("handing");
