@@ -312,14 +312,14 @@ bool FileOps::othersCanWriteTo(const QString& folder) {
                                      [](unsigned gid, unsigned uid) { return isPrivateGroupOf(gid, uid); });
 }
 
-std::optional<QByteArray> FileOps::accessListOf(const QByteArray& path) {
+std::optional<QByteArray> FileOps::accessListOf(const QByteArray& path, const char* attribute) {
     QByteArray acl(1024, Qt::Uninitialized);
-    ssize_t n = ::getxattr(path.constData(), ACCESS_LIST, acl.data(), acl.size());
+    ssize_t n = ::getxattr(path.constData(), attribute, acl.data(), acl.size());
     if (n < 0 && errno == ERANGE) {
-        n = ::getxattr(path.constData(), ACCESS_LIST, nullptr, 0);
+        n = ::getxattr(path.constData(), attribute, nullptr, 0);
         if (n > 0) {
             acl.resize(n);
-            n = ::getxattr(path.constData(), ACCESS_LIST, acl.data(), acl.size());
+            n = ::getxattr(path.constData(), attribute, acl.data(), acl.size());
         }
     }
     if (n < 0)

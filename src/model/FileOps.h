@@ -83,11 +83,13 @@ public:
     // `next` hands out one by one (null at the end). Such an account is in the group without
     // being listed as its member.
     static bool anotherAccountHasPrimaryGroup(unsigned gid, unsigned uid, const std::function<const passwd*()>& next);
-    // The extended attribute holding a file's access list.
+    // The extended attributes holding a file's access list, and the one a folder hands down
+    // to new files.
     static constexpr const char* ACCESS_LIST = "system.posix_acl_access";
-    // The raw access list of a path (links followed): empty when it has none or its file
-    // system keeps none, nothing when it cannot be read.
-    static std::optional<QByteArray> accessListOf(const QByteArray& path);
+    static constexpr const char* DEFAULT_ACCESS_LIST = "system.posix_acl_default";
+    // The raw access list of a path (links followed), or another such attribute: empty when
+    // it has none or its file system keeps none, nothing when it cannot be read.
+    static std::optional<QByteArray> accessListOf(const QByteArray& path, const char* attribute = ACCESS_LIST);
     // Whether a folder's raw access list (system.posix_acl_access; empty: none) lets an
     // account other than uid (and root) write, or a group that is not uid's alone.
     static bool accessListLetsOthersWrite(const QByteArray& acl, unsigned uid,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -141,9 +142,37 @@ void discard(FileOps::TempFile& temp, FileOps& ops) {
     }
 }
 
-// What open(..., 0666) gives a new file: 0666 less the umask. Reading the umask means setting
-// it, which other threads would feel, so it is taken from /proc; unknown, the owner only.
-unsigned newFileMode() {
+// The mode bits a default access list gives new files (owner, mask or else owning group,
+// others); nothing for a folder without one.
+std::optional<unsigned> defaultAccessListMode(const QString& folder) {
+    const std::optional<QByteArray> acl =
+        FileOps::accessListOf(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder), FileOps::DEFAULT_ACCESS_LIST);
+    if (!acl || acl->isEmpty())
+        return std::nullopt;
+    constexpr quint16 OWNER = 0x01, OWNING_GROUP = 0x04, MASK = 0x10, OTHERS = 0x20;
+    unsigned owner = 0, group = 0, mask = 0, others = 0;
+    bool masked = false;
+    for (qsizetype at = 4; at + 8 <= acl->size(); at += 8) {
+        quint16 tag, permissions;
+        std::memcpy(&tag, acl->constData() + at, 2);
+        std::memcpy(&permissions, acl->constData() + at + 2, 2);
+        switch (tag) {
+        case OWNER: owner = permissions & 7; break;
+        case OWNING_GROUP: group = permissions & 7; break;
+        case MASK: mask = permissions & 7, masked = true; break;
+        case OTHERS: others = permissions & 7; break;
+        default: break;
+        }
+    }
+    return owner << 6 | (masked ? mask : group) << 3 | others;
+}
+
+// What open(..., 0666) gives a new file in the folder: 0666 less what its default access list
+// withholds, or else less the umask. Reading the umask means setting it, which other threads
+// would feel, so it is taken from /proc; unknown, the owner only.
+unsigned newFileMode(const QString& folder) {
+    if (const std::optional<unsigned> inherited = defaultAccessListMode(folder))
+        return 0666 & *inherited;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
@@ -191,7 +220,7 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
     if (exists)
         mode = unsigned(st.st_mode & 0777);
     else if (permissions == Permissions::USUAL)
-        mode = newFileMode();
+        mode = newFileMode(FileOps::folderPart(path));
     FileOps::TempFile temp;
     try {
         temp = ops.createTemp(path, mode);

@@ -95,6 +95,23 @@ TEST(OutputFileTest, TheModeIsPrivateOrAsUsual) {
         EXPECT_EQ(testsupport::fileMode(file), c.mode);
         EXPECT_EQ(QFile::symLinkTarget(link), file) << "the link stays";
     }
+
+    // In a folder that hands an access list down, the umask does not count: a new export gets
+    // what any program's new file there gets.
+    const QString handing = dir.filePath("handing");
+    ASSERT_TRUE(QDir().mkdir(handing));
+    const QByteArray acl = testsupport::accessList({{testsupport::AclEntry::USER, 6, 4444}}, 6);
+    ASSERT_EQ(::setxattr(QFile::encodeName(handing).constData(), FileOps::DEFAULT_ACCESS_LIST, acl.constData(), acl.size(), 0),
+              0)
+        << std::strerror(errno);
+    const QString other = handing + "/other.ics";
+    const int fd = ::open(QFile::encodeName(other).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString exported = handing + "/exported.ics";
+    OutputFile::write(exported, "new", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::fileMode(exported), testsupport::fileMode(other));
+    EXPECT_EQ(FileOps::accessListOf(QFile::encodeName(exported)), FileOps::accessListOf(QFile::encodeName(other)));
 }
 
 // A name the file system takes is written, however long: the temporary file beside it has a
