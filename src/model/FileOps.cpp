@@ -218,6 +218,11 @@ QByteArray FileOps::readRegularFile(const QString& path) { return system().readR
 
 QString FileOps::folderPart(const QString& path) { return path.first(path.lastIndexOf(u'/') + 1); }
 
+QByteArray FileOps::folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.first(slash + 1);
+}
+
 QString FileOps::foreignMessage(const QString& path) {
     return QStringLiteral("%1 (Belongs to another account, in a folder that other accounts can write to)").arg(path);
 }
@@ -246,8 +251,8 @@ bool FileOps::ownersAreLocalAt(int fd) {
 
 bool FileOps::isOtherAccount(unsigned uid) { return uid != userId() && uid != 0; }
 
-bool FileOps::ownersMatterIn(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+bool FileOps::ownersMatterIn(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false; // nothing in it can be read either
     const bool local = ownersAreLocalAt(fd);
@@ -255,8 +260,12 @@ bool FileOps::ownersMatterIn(const QString& folder) {
     return local && othersCanWriteTo(folder);
 }
 
+bool FileOps::isAnotherAccountsIn(unsigned owner, const QByteArray& folder) {
+    return isOtherAccount(owner) && ownersMatterIn(folder);
+}
+
 QByteArray FileOps::readStoredFile(const QString& path) {
-    if (!ownersMatterIn(QFileInfo(path).absolutePath()))
+    if (!ownersMatterIn(folderOf(native(path))))
         return readRegular(path, false);
     struct stat st;
     if (::lstat(native(path).constData(), &st) == 0 && isOtherAccount(st.st_uid))
@@ -268,8 +277,7 @@ QByteArray FileOps::readStoredFile(const QString& path) {
 
 bool FileOps::isForeign(const QString& path) {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 && isOtherAccount(st.st_uid)
-           && ownersMatterIn(QFileInfo(path).absolutePath());
+    return ::lstat(native(path).constData(), &st) == 0 && isAnotherAccountsIn(st.st_uid, folderOf(native(path)));
 }
 
 QByteArray FileOps::readRegular(const QString& path, bool ownerChecked) {
@@ -297,9 +305,9 @@ QByteArray FileOps::readRegular(const QString& path, bool ownerChecked) {
     return readOpenFile(fd, path, st.st_size);
 }
 
-bool FileOps::othersCanWriteTo(const QString& folder) {
+bool FileOps::othersCanWriteTo(const QByteArray& folder) {
     struct stat st;
-    if (::stat(native(folder).constData(), &st) != 0)
+    if (::stat(folder.constData(), &st) != 0)
         return false; // nothing in it can be read either
     if (isOtherAccount(st.st_uid))
         return true;
@@ -308,7 +316,7 @@ bool FileOps::othersCanWriteTo(const QString& folder) {
     if ((st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, uid_t(userId())))
         return true;
     // An access list may let further accounts and groups write.
-    return accessListLetsOthersWrite(accessListOf(native(folder)).value_or(QByteArray()), userId(),
+    return accessListLetsOthersWrite(accessListOf(folder).value_or(QByteArray()), userId(),
                                      [](unsigned gid, unsigned uid) { return isPrivateGroupOf(gid, uid); });
 }
 

@@ -55,7 +55,10 @@ public:
     static FileOps& system();
 
     // The folder a path names a file in, as written, with its last slash ("" for a bare name).
+    // Never tidied as text: after a linked folder, ".." leads where that link leads.
     static QString folderPart(const QString& path);
+    // The same for a path in the system's bytes, "." for a bare name.
+    static QByteArray folderOf(const QByteArray& path);
     // "<path> (<the system's text for the error number>)", the wording of every file failure.
     static QString errnoMessage(const QString& path, int error);
     // Reads a regular file whole (as readAll does on the real file system). A file larger
@@ -74,11 +77,15 @@ public:
     bool isForeign(const QString& path);
     // "<path> (Belongs to another account, …)", the failure of a file readStoredFile refuses.
     static QString foreignMessage(const QString& path);
-    // Whether accounts other than this one can add or replace entries in the folder: it is
-    // writable by all, or by a group that is not this account's alone, or through its access
-    // list by another account or such a group, or it belongs to another account (root aside,
-    // which can change anything anyway). Links are followed.
-    bool othersCanWriteTo(const QString& folder);
+    // Whether accounts other than this one can add or replace entries in the folder (the
+    // system's bytes): it is writable by all, or by a group that is not this account's alone,
+    // or through its access list by another account or such a group, or it belongs to another
+    // account (root aside, which can change anything anyway). Links are followed.
+    bool othersCanWriteTo(const QByteArray& folder);
+    // Whether a file or link of that owner, in that folder, is refused as readStoredFile
+    // refuses it: another account's, in a folder others can write to, on a file system that
+    // records this machine's accounts.
+    bool isAnotherAccountsIn(unsigned owner, const QByteArray& folder);
     // Whether an account other than uid has gid as its primary group, among the accounts
     // `next` hands out one by one (null at the end). Such an account is in the group without
     // being listed as its member.
@@ -122,7 +129,7 @@ private:
     QByteArray readRegular(const QString& path, bool ownerChecked);
     // Whether the owner check applies to files in the folder: others can write to it and its
     // file system records this machine's accounts.
-    bool ownersMatterIn(const QString& folder);
+    bool ownersMatterIn(const QByteArray& folder);
     // Neither this account nor root.
     bool isOtherAccount(unsigned uid);
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <deque>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -38,15 +40,11 @@ void reserveRoom(const QString& chosen, int fd, qsizetype size) {
     failWithErrno(chosen, error);
 }
 
-// Writes straight into a file that is there already: a device or a pipe, which cannot be
-// replaced, or a regular file that can be written but not replaced. Non-blocking open, so a
-// pipe nobody reads fails at once instead of hanging the window.
-void writeInPlace(const QString& chosen, const QString& path, const QByteArray& bytes, FileOps& ops, bool regular) {
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        failWithErrno(chosen, errno);
-    FileOps::TempFile file{fd, path, chosen};
+// Writes the document into the open file and closes it. A regular file has its room taken
+// first and is cut to the document's length after.
+void writeOpen(const QString& chosen, int fd, const QByteArray& path, const QByteArray& bytes, FileOps& ops,
+               bool regular) {
+    FileOps::TempFile file{fd, QFile::decodeName(path), chosen};
     try {
         const int current = ::fcntl(fd, F_GETFL);
         if (current < 0 || ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK) != 0)
@@ -70,44 +68,142 @@ void writeInPlace(const QString& chosen, const QString& path, const QByteArray& 
     ops.close(file);
 }
 
-constexpr long PROC_FILE_SYSTEM = 0x9FA0;
-
-// Whether the link lies on /proc, whose links (a process's open files) name no path to follow.
-bool isProcessLink(const QString& link) {
-    const QString folder = FileOps::folderPart(link);
-    struct statfs fs;
-    return ::statfs(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(), &fs) == 0
-           && fs.f_type == PROC_FILE_SYSTEM;
+// Writes straight into a file that is there already: a device or a pipe, which cannot be
+// replaced, or a regular file that can be written but not replaced. Non-blocking open, so a
+// pipe nobody reads fails at once instead of hanging the window. With `vetted`, only the very
+// file checked before is written: one put in its place meanwhile is refused.
+void writeInPlace(const QString& chosen, const QByteArray& path, const QByteArray& bytes, FileOps& ops, bool regular,
+                  const struct stat* vetted) {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK) | (vetted ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.constData(), flags);
+    if (fd < 0)
+        failWithErrno(chosen, errno);
+    struct stat opened;
+    if (vetted && (::fstat(fd, &opened) != 0 || opened.st_dev != vetted->st_dev || opened.st_ino != vetted->st_ino)) {
+        ::close(fd);
+        throw IoFailure(chosen + QStringLiteral(" (Replaced by another file meanwhile)"));
+    }
+    writeOpen(chosen, fd, path, bytes, ops, regular);
 }
 
-// The file the chosen path stands for once the links at its name are followed. A relative
-// link is joined to the folder it lies in as written, never tidied: the system resolves a
-// ".." after a linked folder where that link leads, and so must every step here. Nothing
-// when only the system can follow a link: one to a name that is no text (not UTF-8), or one
-// of /proc. A link, or a file, that another account put in a folder others can write to is
-// refused, as the system refuses to follow such links (it may lead to any file of the user's).
-std::optional<QString> resolveTarget(const QString& chosen, FileOps& ops) {
-    QString path = chosen;
-    for (int links = 0; links <= MAX_LINKS; ++links) {
-        if (ops.isForeign(path))
-            throw IoFailure(FileOps::foreignMessage(path));
-        const QByteArray native = QFile::encodeName(path);
-        struct stat st;
-        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        if (isProcessLink(path))
-            return std::nullopt;
-        QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
-        const ssize_t n = ::readlink(native.constData(), target.data(), target.size());
-        if (n < 0)
-            failWithErrno(path, errno);
-        target.truncate(n);
-        const QString next = QFile::decodeName(target);
-        if (QFile::encodeName(next) != target)
-            return std::nullopt;
-        path = next.startsWith(u'/') ? next : FileOps::folderPart(path) + next;
+// Makes a new file at a name that is no text (not UTF-8), so no temporary file can be named
+// beside it: written at once, removed again when the write fails.
+void createInPlace(const QString& chosen, const QByteArray& path, const QByteArray& bytes, FileOps& ops, unsigned mode) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
+    if (fd < 0)
+        failWithErrno(chosen, errno);
+    (void)::fchmod(fd, mode_t(mode));
+    try {
+        writeOpen(chosen, fd, path, bytes, ops, true);
+    } catch (const Failure&) {
+        ::unlink(path.constData());
+        throw;
     }
-    failWithErrno(chosen, ELOOP);
+}
+
+constexpr long PROC_FILE_SYSTEM = 0x9FA0;
+
+bool isOnProc(const QByteArray& folder) {
+    struct statfs fs;
+    return ::statfs(folder.constData(), &fs) == 0 && fs.f_type == PROC_FILE_SYSTEM;
+}
+
+QByteArray joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QByteArray parentOf(const QByteArray& folder) {
+    const qsizetype slash = folder.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : folder.first(slash);
+}
+
+// Where a chosen path leads.
+struct Destination {
+    QByteArray folder;        // the folder the file is in, with no link and no ".." left
+    QByteArray name;          // its name there; the file may not be there yet
+    QByteArray throughSystem; // instead, when only the system can follow a link: the path to write through
+    QByteArray path() const { return joined(folder, name); }
+};
+
+// Follows the chosen path one name at a time, as the system does: each link is read and what
+// it names is followed from the folder it lies in, so ".." after a linked folder goes where
+// that link leads. A link that another account put in a folder others can write to, anywhere
+// on the way, is refused, as the system refuses to follow such links (it may lead to any file
+// of the user's). Links on /proc (a process's open files) name no path: the system follows
+// those.
+Destination resolve(const QString& chosen, FileOps& ops) {
+    const QByteArray given = QFile::encodeName(chosen);
+    if (given.isEmpty())
+        failWithErrno(chosen, ENOENT);
+    if (given.endsWith('/'))
+        failWithErrno(chosen, EISDIR);
+    std::deque<QByteArray> rest;
+    const auto putFirst = [&rest](const QByteArray& path) {
+        // A link to "folder/" names a folder: "." after it asks for one.
+        if (path.endsWith('/') && path.size() > 1)
+            rest.push_front(".");
+        const QList<QByteArray> names = path.split('/');
+        for (auto name = names.crbegin(); name != names.crend(); ++name) {
+            if (!name->isEmpty())
+                rest.push_front(*name);
+        }
+    };
+    putFirst(given);
+    QByteArray folder("/");
+    if (!given.startsWith('/')) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            failWithErrno(chosen, errno);
+        folder = cwd;
+        std::free(cwd);
+    }
+    const auto remaining = [&rest](QByteArray path) {
+        for (const QByteArray& name : rest)
+            path = joined(path, name);
+        return path;
+    };
+    int links = 0;
+    while (!rest.empty()) {
+        const QByteArray name = rest.front();
+        rest.pop_front();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            folder = parentOf(folder);
+            continue;
+        }
+        const QByteArray candidate = joined(folder, name);
+        struct stat st;
+        if (::lstat(candidate.constData(), &st) != 0) {
+            if (errno == ENOENT && rest.empty())
+                return {folder, name, {}};
+            failWithErrno(QFile::decodeName(remaining(candidate)), errno);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (ops.isAnotherAccountsIn(st.st_uid, folder))
+                throw IoFailure(FileOps::foreignMessage(QFile::decodeName(candidate)));
+            if (isOnProc(folder))
+                return {{}, {}, remaining(candidate)};
+            if (++links > MAX_LINKS)
+                failWithErrno(chosen, ELOOP);
+            QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
+            const ssize_t n = ::readlink(candidate.constData(), target.data(), target.size());
+            if (n < 0)
+                failWithErrno(QFile::decodeName(candidate), errno);
+            target.truncate(n);
+            if (target.startsWith('/'))
+                folder = "/";
+            putFirst(target);
+            continue;
+        }
+        if (rest.empty())
+            return {folder, name, {}};
+        if (!S_ISDIR(st.st_mode))
+            failWithErrno(QFile::decodeName(remaining(candidate)), ENOTDIR);
+        folder = candidate;
+    }
+    // Only "." and ".." at the end: a folder.
+    failWithErrno(chosen, EISDIR);
 }
 
 // Gives a temporary file what the file it replaces shows besides its mode: owner, group and
@@ -144,9 +240,8 @@ void discard(FileOps::TempFile& temp, FileOps& ops) {
 
 // The mode bits a default access list gives new files (owner, mask or else owning group,
 // others); nothing for a folder without one.
-std::optional<unsigned> defaultAccessListMode(const QString& folder) {
-    const std::optional<QByteArray> acl =
-        FileOps::accessListOf(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder), FileOps::DEFAULT_ACCESS_LIST);
+std::optional<unsigned> defaultAccessListMode(const QByteArray& folder) {
+    const std::optional<QByteArray> acl = FileOps::accessListOf(folder, FileOps::DEFAULT_ACCESS_LIST);
     if (!acl || acl->isEmpty())
         return std::nullopt;
     constexpr quint16 OWNER = 0x01, OWNING_GROUP = 0x04, MASK = 0x10, OTHERS = 0x20;
@@ -170,7 +265,7 @@ std::optional<unsigned> defaultAccessListMode(const QString& folder) {
 // What open(..., 0666) gives a new file in the folder: 0666 less what its default access list
 // withholds, or else less the umask. Reading the umask means setting it, which other threads
 // would feel, so it is taken from /proc; unknown, the owner only.
-unsigned newFileMode(const QString& folder) {
+unsigned newFileMode(const QByteArray& folder) {
     if (const std::optional<unsigned> inherited = defaultAccessListMode(folder))
         return 0666 & *inherited;
     QFile status(QStringLiteral("/proc/self/status"));
@@ -190,25 +285,29 @@ unsigned newFileMode(const QString& folder) {
 } // namespace
 
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
-    const std::optional<QString> resolved = resolveTarget(chosen, ops);
-    if (!resolved) {
+    const Destination to = resolve(chosen, ops);
+    if (!to.throughSystem.isEmpty()) {
         // Written through the link, in place, to the file it leads to (as a shell's ">" does).
         struct stat st;
-        if (::stat(QFile::encodeName(chosen).constData(), &st) != 0)
+        if (::stat(to.throughSystem.constData(), &st) != 0)
             failWithErrno(chosen, errno);
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
-        writeInPlace(chosen, chosen, bytes, ops, S_ISREG(st.st_mode));
+        writeInPlace(chosen, to.throughSystem, bytes, ops, S_ISREG(st.st_mode), nullptr);
         return;
     }
-    const QString& path = *resolved;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = to.path();
     struct stat st;
-    const bool exists = ::stat(native.constData(), &st) == 0;
+    const bool exists = ::lstat(native.constData(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode))
+        throw IoFailure(chosen + QStringLiteral(" (Replaced by another file meanwhile)"));
+    // Not into another account's file in a folder others can write to: it may read the list.
+    if (exists && ops.isAnotherAccountsIn(st.st_uid, to.folder))
+        throw IoFailure(FileOps::foreignMessage(QFile::decodeName(native)));
     if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
-        writeInPlace(chosen, path, bytes, ops, false);
+        writeInPlace(chosen, native, bytes, ops, false, &st);
         return;
     }
     const auto writable = [&native] { return ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) == 0; };
@@ -220,7 +319,16 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
     if (exists)
         mode = unsigned(st.st_mode & 0777);
     else if (permissions == Permissions::USUAL)
-        mode = newFileMode(FileOps::folderPart(path));
+        mode = newFileMode(to.folder);
+    const QString path = QFile::decodeName(native);
+    if (QFile::encodeName(path) != native) {
+        // A name that is no text: no temporary file can be named beside it.
+        if (exists)
+            writeInPlace(chosen, native, bytes, ops, true, &st);
+        else
+            createInPlace(chosen, native, bytes, ops, mode);
+        return;
+    }
     FileOps::TempFile temp;
     try {
         temp = ops.createTemp(path, mode);
@@ -229,13 +337,13 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
         // may be written is written in place; the whole document is in memory already.
         if (!exists || !writable())
             throw;
-        writeInPlace(chosen, path, bytes, ops, true);
+        writeInPlace(chosen, native, bytes, ops, true, &st);
         return;
     }
     if (exists && !takeOverAccess(temp.fd, native, st)) {
         // Another account's file, say, that the user may write to but not give away.
         discard(temp, ops);
-        writeInPlace(chosen, path, bytes, ops, true);
+        writeInPlace(chosen, native, bytes, ops, true, &st);
         return;
     }
     SafeSave::replaceWith(temp, path, bytes, ops);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -356,4 +357,115 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
     EXPECT_EQ(testsupport::readFile(plain), "new");
     EXPECT_TRUE(ownershipOf(plain).acl.isEmpty()) << "the folder's list was handed to the new file";
     EXPECT_EQ(ownershipOf(plain).mode, 0640);
+}
+
+// A link another account put in a folder all may write to could lead the list onto any file
+// of the user's: it is not followed, wherever it stands on the way, as the system refuses to
+// follow it for a shell's ">".
+TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving links to other accounts needs root";
+    const uid_t user = 4242, other = 4343;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const auto link = [](const QByteArray& target, const QByteArray& at, uid_t owner) {
+        ASSERT_EQ(::symlink(target.constData(), at.constData()), 0);
+        ASSERT_EQ(::lchown(at.constData(), owner, owner), 0);
+    };
+    struct Case {
+        const char* name;
+        // Arranges the links in a folder all may write to and the user's own home; returns
+        // the path the user chooses.
+        std::function<QByteArray(const QByteArray& shared, const QByteArray& home)> arrange;
+    };
+    const Case cases[] = {
+        {"another's link to a folder, on the way",
+         [&](const QByteArray& shared, const QByteArray& home) {
+             link(home, shared + "/drop", other);
+             return shared + "/drop/secret";
+         }},
+        {"another's link reached from a linked folder by ..",
+         [&](const QByteArray& shared, const QByteArray& home) {
+             EXPECT_EQ(::mkdir((shared + "/mine").constData(), 0700), 0);
+             EXPECT_EQ(::chown((shared + "/mine").constData(), user, user), 0);
+             link(shared + "/mine", home + "/t", user);
+             link("../out.pdf", shared + "/mine/out.pdf", user);
+             link(home + "/secret", shared + "/out.pdf", other);
+             return home + "/t/out.pdf";
+         }},
+        {"another's link with a name that is no UTF-8",
+         [&](const QByteArray& shared, const QByteArray& home) {
+             link(home + "/secret", shared + "/r\xE9port", other);
+             link(shared + "/r\xE9port", home + "/report", user);
+             return home + "/report";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray base = QFile::encodeName(dir.filePath(c.name));
+        const QByteArray shared = base + "/shared", home = base + "/home";
+        ASSERT_EQ(::mkdir(base.constData(), 0755), 0);
+        ASSERT_EQ(::mkdir(shared.constData(), 01777), 0);
+        ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
+        ASSERT_EQ(::mkdir(home.constData(), 0700), 0);
+        ASSERT_EQ(::chown(home.constData(), user, user), 0);
+        testsupport::writeFile(QFile::decodeName(home + "/secret"), "kept");
+        ASSERT_EQ(::chown((home + "/secret").constData(), user, user), 0);
+        const QString chosen = QFile::decodeName(c.arrange(shared, home));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(2);
+            try {
+                OutputFile::write(chosen, "the list", FileOps::system(), Permissions::PRIVATE);
+            } catch (const IoFailure& failure) {
+                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
+                ::_exit(failure.message()->contains(" (Belongs to another account, ") ? 3 : 1);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 3) << "3: refused as another account's";
+        EXPECT_EQ(testsupport::readFile(QFile::decodeName(home + "/secret")), "kept");
+        ::unlink((shared + "/r\xE9port").constData()); // Qt cannot name it to clear it away
+    }
+}
+
+namespace {
+
+// Puts another file at the target just when the temporary file beside it is to be made, and
+// makes that fail, so the target is written in place: the moment a file can be swapped in.
+class SwappingOps : public FileOps {
+public:
+    explicit SwappingOps(QString swapIn) : _swapIn(std::move(swapIn)) {}
+    TempFile createTemp(const QString& nearPath, unsigned) override {
+        EXPECT_EQ(::rename(QFile::encodeName(_swapIn).constData(), QFile::encodeName(nearPath).constData()), 0);
+        throw IoFailure(errnoMessage(nearPath, EACCES));
+    }
+
+private:
+    QString _swapIn;
+};
+
+} // namespace
+
+// A file written in place is the very file checked before: one swapped in at its name
+// meanwhile (another account's, say) is neither written nor changed.
+TEST(OutputFileTest, AFileSwappedInBeforeAnInPlaceWriteIsNotWritten) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("list.pdf");
+    const QString other = dir.filePath("other.pdf");
+    testsupport::writeFile(target, "mine");
+    testsupport::writeFile(other, "someone else's");
+    SwappingOps ops(other);
+    try {
+        OutputFile::write(target, "%PDF-new", ops, Permissions::PRIVATE);
+        ADD_FAILURE() << "written";
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(*failure.message(), target + " (Replaced by another file meanwhile)");
+    }
+    EXPECT_EQ(testsupport::readFile(target), "someone else's");
 }
