@@ -7,7 +7,6 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <deque>
 #include <cstring>
 #include <fcntl.h>
@@ -86,8 +85,9 @@ void writeInPlace(const QString& chosen, const QByteArray& path, const QByteArra
     writeOpen(chosen, fd, path, bytes, ops, regular);
 }
 
-// Makes a new file at a name that is no text (not UTF-8), so no temporary file can be named
-// beside it: written at once, removed again when the write fails.
+// Makes a new file where no temporary file can be named beside it (a name that is no text,
+// not UTF-8, or one the system reaches through /proc): written at once, removed again when
+// the write fails.
 void createInPlace(const QString& chosen, const QByteArray& path, const QByteArray& bytes, FileOps& ops, unsigned mode) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
     if (fd < 0)
@@ -112,9 +112,22 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// The folder above one reached so far: an absolute one, or one relative to the working
+// folder ("." followed by ".." steps up, then names of folders, no links).
 QByteArray parentOf(const QByteArray& folder) {
+    if (folder == "." || folder.endsWith("/.."))
+        return folder + "/..";
     const qsizetype slash = folder.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : folder.first(slash);
+    return slash <= 0 ? QByteArray(folder.startsWith('/') ? "/" : ".") : folder.first(slash);
+}
+
+// Whether an entry of that owner in the folder is refused: another account's, in a folder
+// others can write to, unless that account owns the folder too (as the system judges links).
+bool isRefusedIn(FileOps& ops, uid_t owner, const QByteArray& folder) {
+    struct stat st;
+    if (::stat(folder.constData(), &st) == 0 && st.st_uid == owner)
+        return false;
+    return ops.isAnotherAccountsIn(owner, folder);
 }
 
 // Where a chosen path leads.
@@ -149,14 +162,9 @@ Destination resolve(const QString& chosen, FileOps& ops) {
         }
     };
     putFirst(given);
-    QByteArray folder("/");
-    if (!given.startsWith('/')) {
-        char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd)
-            failWithErrno(chosen, errno);
-        folder = cwd;
-        std::free(cwd);
-    }
+    // Relative to the working folder as long as the path is: it may lie where the user cannot
+    // name it (a folder above it that cannot be searched, one deleted since).
+    QByteArray folder(given.startsWith('/') ? "/" : ".");
     const auto remaining = [&rest](QByteArray path) {
         for (const QByteArray& name : rest)
             path = joined(path, name);
@@ -180,7 +188,7 @@ Destination resolve(const QString& chosen, FileOps& ops) {
             failWithErrno(QFile::decodeName(remaining(candidate)), errno);
         }
         if (S_ISLNK(st.st_mode)) {
-            if (ops.isAnotherAccountsIn(st.st_uid, folder))
+            if (isRefusedIn(ops, st.st_uid, folder))
                 throw IoFailure(FileOps::foreignMessage(QFile::decodeName(candidate)));
             if (isOnProc(folder))
                 return {{}, {}, remaining(candidate)};
@@ -287,10 +295,17 @@ unsigned newFileMode(const QByteArray& folder) {
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
     const Destination to = resolve(chosen, ops);
     if (!to.throughSystem.isEmpty()) {
-        // Written through the link, in place, to the file it leads to (as a shell's ">" does).
+        // Written through the link, in place, to the file it leads to (as a shell's ">" does),
+        // or to a new file where the link leads to a folder.
         struct stat st;
-        if (::stat(to.throughSystem.constData(), &st) != 0)
-            failWithErrno(chosen, errno);
+        if (::stat(to.throughSystem.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                failWithErrno(chosen, errno);
+            createInPlace(chosen, to.throughSystem, bytes, ops,
+                          permissions == Permissions::USUAL ? newFileMode(FileOps::folderOf(to.throughSystem))
+                                                            : FileOps::FILE_MODE);
+            return;
+        }
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
         writeInPlace(chosen, to.throughSystem, bytes, ops, S_ISREG(st.st_mode), nullptr);
@@ -302,7 +317,7 @@ void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& 
     if (exists && S_ISLNK(st.st_mode))
         throw IoFailure(chosen + QStringLiteral(" (Replaced by another file meanwhile)"));
     // Not into another account's file in a folder others can write to: it may read the list.
-    if (exists && ops.isAnotherAccountsIn(st.st_uid, to.folder))
+    if (exists && isRefusedIn(ops, st.st_uid, to.folder))
         throw IoFailure(FileOps::foreignMessage(QFile::decodeName(native)));
     if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))

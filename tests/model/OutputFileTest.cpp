@@ -238,6 +238,9 @@ TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
     EXPECT_STREQ(read, "exported");
     ::close(fd);
     EXPECT_EQ(QDir(dir.path()).entryList({"*gone.ics*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList{});
+    // A new file through /proc's links is made where they lead.
+    OutputFile::write("/proc/self/root" + dir.filePath("new.ics"), "made", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::readFile(dir.filePath("new.ics")), "made");
 }
 
 namespace {
@@ -377,6 +380,7 @@ TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
         // Arranges the links in a folder all may write to and the user's own home; returns
         // the path the user chooses.
         std::function<QByteArray(const QByteArray& shared, const QByteArray& home)> arrange;
+        bool refused = true;
     };
     const Case cases[] = {
         {"another's link to a folder, on the way",
@@ -399,6 +403,16 @@ TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
              link(shared + "/r\xE9port", home + "/report", user);
              return home + "/report";
          }},
+        // As the system does, a link is followed where its owner owns the folder too.
+        {"another's link in its own folder",
+         [&](const QByteArray& shared, const QByteArray& home) {
+             const QByteArray theirs = shared + "/theirs";
+             EXPECT_EQ(::mkdir(theirs.constData(), 0755), 0);
+             EXPECT_EQ(::chown(theirs.constData(), other, other), 0);
+             link(home, theirs + "/mine", other);
+             return theirs + "/mine/secret";
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,8 +442,8 @@ TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 3) << "3: refused as another account's";
-        EXPECT_EQ(testsupport::readFile(QFile::decodeName(home + "/secret")), "kept");
+        EXPECT_EQ(WEXITSTATUS(status), c.refused ? 3 : 0) << "3: refused as another account's";
+        EXPECT_EQ(testsupport::readFile(QFile::decodeName(home + "/secret")), c.refused ? "kept" : "the list");
         ::unlink((shared + "/r\xE9port").constData()); // Qt cannot name it to clear it away
     }
 }
@@ -468,4 +482,53 @@ TEST(OutputFileTest, AFileSwappedInBeforeAnInPlaceWriteIsNotWritten) {
         EXPECT_EQ(*failure.message(), target + " (Replaced by another file meanwhile)");
     }
     EXPECT_EQ(testsupport::readFile(target), "someone else's");
+}
+
+// A relative path is followed from the working folder as the system follows it, also where
+// the folders above cannot be searched or the working folder has been deleted.
+TEST(OutputFileTest, RelativePathsLeadWhereTheSystemTakesThem) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray base = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((base + "/closed").constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/closed/open").constData(), 0777), 0);
+    ASSERT_EQ(::chmod((base + "/closed/open").constData(), 0777), 0);
+    ASSERT_EQ(::mkdir((base + "/room").constData(), 0777), 0);
+    ASSERT_EQ(::chmod((base + "/room").constData(), 0777), 0);
+    ASSERT_EQ(::mkdir((base + "/room/gone").constData(), 0777), 0);
+    struct Case {
+        const char* name;
+        QByteArray workingFolder;
+        bool removeIt;
+        QByteArray chosen;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"a folder above that cannot be passed", base + "/closed/open", false, "n.txt", base + "/closed/open/n.txt"},
+        {"a working folder deleted since", base + "/room/gone", true, "../up.txt", base + "/room/up.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(c.workingFolder.constData()) != 0 || (c.removeIt && ::rmdir("../gone") != 0))
+                ::_exit(4);
+            // Then an ordinary account, which may not pass through the closed folder.
+            if (::geteuid() == 0 && (::setgid(4242) != 0 || ::setuid(4242) != 0))
+                ::_exit(2);
+            try {
+                OutputFile::write(QFile::decodeName(c.chosen), "written", FileOps::system(), Permissions::USUAL);
+            } catch (const IoFailure& failure) {
+                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(testsupport::readFile(QFile::decodeName(c.written)), "written");
+    }
 }
