@@ -85,9 +85,8 @@ void writeInPlace(const QString& chosen, const QByteArray& path, const QByteArra
     writeOpen(chosen, fd, path, bytes, ops, regular);
 }
 
-// Makes a new file where no temporary file can be named beside it (a name that is no text,
-// not UTF-8, or one the system reaches through /proc): written at once, removed again when
-// the write fails.
+// Makes a new file at a name that is no text (not UTF-8), so no temporary file can be named
+// beside it: written at once, removed again when the write fails.
 void createInPlace(const QString& chosen, const QByteArray& path, const QByteArray& bytes, FileOps& ops, unsigned mode) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode_t(mode));
     if (fd < 0)
@@ -115,8 +114,15 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name) {
 // The folder above one reached so far: an absolute one, or one relative to the working
 // folder ("." followed by ".." steps up, then names of folders, no links).
 QByteArray parentOf(const QByteArray& folder) {
-    if (folder == "." || folder.endsWith("/.."))
-        return folder + "/..";
+    if (folder == "." || folder.endsWith("/..")) {
+        // Above the root is the root: no endless climb.
+        const QByteArray up = folder + "/..";
+        struct stat reached, root;
+        if (::stat(up.constData(), &reached) == 0 && ::stat("/", &root) == 0 && reached.st_dev == root.st_dev
+            && reached.st_ino == root.st_ino)
+            return "/";
+        return up;
+    }
     const qsizetype slash = folder.lastIndexOf('/');
     return slash <= 0 ? QByteArray(folder.startsWith('/') ? "/" : ".") : folder.first(slash);
 }
@@ -142,8 +148,8 @@ struct Destination {
 // it names is followed from the folder it lies in, so ".." after a linked folder goes where
 // that link leads. A link that another account put in a folder others can write to, anywhere
 // on the way, is refused, as the system refuses to follow such links (it may lead to any file
-// of the user's). Links on /proc (a process's open files) name no path: the system follows
-// those.
+// of the user's). Links on /proc to a pipe or a file deleted since name no path: the system
+// follows those.
 Destination resolve(const QString& chosen, FileOps& ops) {
     const QByteArray given = QFile::encodeName(chosen);
     if (given.isEmpty())
@@ -190,8 +196,6 @@ Destination resolve(const QString& chosen, FileOps& ops) {
         if (S_ISLNK(st.st_mode)) {
             if (isRefusedIn(ops, st.st_uid, folder))
                 throw IoFailure(FileOps::foreignMessage(QFile::decodeName(candidate)));
-            if (isOnProc(folder))
-                return {{}, {}, remaining(candidate)};
             if (++links > MAX_LINKS)
                 failWithErrno(chosen, ELOOP);
             QByteArray target(PATH_MAX + 1, Qt::Uninitialized);
@@ -199,6 +203,15 @@ Destination resolve(const QString& chosen, FileOps& ops) {
             if (n < 0)
                 failWithErrno(QFile::decodeName(candidate), errno);
             target.truncate(n);
+            // /proc's links to what a process has open name a path only while that is still
+            // there (not a pipe, nor a file deleted since): otherwise the system follows them.
+            if (isOnProc(folder)) {
+                struct stat there;
+                const bool aPath =
+                    target.startsWith('/') ? ::lstat(target.constData(), &there) == 0 : !target.contains(':');
+                if (!aPath)
+                    return {{}, {}, remaining(candidate)};
+            }
             if (target.startsWith('/'))
                 folder = "/";
             putFirst(target);
@@ -295,17 +308,10 @@ unsigned newFileMode(const QByteArray& folder) {
 void OutputFile::write(const QString& chosen, const QByteArray& bytes, FileOps& ops, Permissions permissions) {
     const Destination to = resolve(chosen, ops);
     if (!to.throughSystem.isEmpty()) {
-        // Written through the link, in place, to the file it leads to (as a shell's ">" does),
-        // or to a new file where the link leads to a folder.
+        // Written through the link, in place, to what it leads to (as a shell's ">" does).
         struct stat st;
-        if (::stat(to.throughSystem.constData(), &st) != 0) {
-            if (errno != ENOENT)
-                failWithErrno(chosen, errno);
-            createInPlace(chosen, to.throughSystem, bytes, ops,
-                          permissions == Permissions::USUAL ? newFileMode(FileOps::folderOf(to.throughSystem))
-                                                            : FileOps::FILE_MODE);
-            return;
-        }
+        if (::stat(to.throughSystem.constData(), &st) != 0)
+            failWithErrno(chosen, errno);
         if (S_ISDIR(st.st_mode))
             failWithErrno(chosen, EISDIR);
         writeInPlace(chosen, to.throughSystem, bytes, ops, S_ISREG(st.st_mode), nullptr);

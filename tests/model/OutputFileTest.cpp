@@ -238,9 +238,13 @@ TEST(OutputFileTest, LinksLeadWhereTheSystemTakesThem) {
     EXPECT_STREQ(read, "exported");
     ::close(fd);
     EXPECT_EQ(QDir(dir.path()).entryList({"*gone.ics*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList{});
-    // A new file through /proc's links is made where they lead.
+    // A new file through /proc's links is made where they lead, also where a link that leads
+    // nowhere yet names it.
     OutputFile::write("/proc/self/root" + dir.filePath("new.ics"), "made", FileOps::system(), Permissions::USUAL);
     EXPECT_EQ(testsupport::readFile(dir.filePath("new.ics")), "made");
+    ASSERT_TRUE(QFile::link("named.ics", dir.filePath("dangling.ics")));
+    OutputFile::write("/proc/self/root" + dir.filePath("dangling.ics"), "named", FileOps::system(), Permissions::USUAL);
+    EXPECT_EQ(testsupport::readFile(dir.filePath("named.ics")), "named");
 }
 
 namespace {
@@ -403,6 +407,11 @@ TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
              link(shared + "/r\xE9port", home + "/report", user);
              return home + "/report";
          }},
+        {"another's link to a folder, reached through proc",
+         [&](const QByteArray& shared, const QByteArray& home) {
+             link(home, shared + "/drop", other);
+             return "/proc/self/root" + shared + "/drop/secret";
+         }},
         // As the system does, a link is followed where its owner owns the folder too.
         {"another's link in its own folder",
          [&](const QByteArray& shared, const QByteArray& home) {
@@ -496,6 +505,12 @@ TEST(OutputFileTest, RelativePathsLeadWhereTheSystemTakesThem) {
     ASSERT_EQ(::mkdir((base + "/room").constData(), 0777), 0);
     ASSERT_EQ(::chmod((base + "/room").constData(), 0777), 0);
     ASSERT_EQ(::mkdir((base + "/room/gone").constData(), 0777), 0);
+    // A link that climbs far above the root and back down to its own folder.
+    ASSERT_EQ(::mkdir((base + "/room/w").constData(), 0777), 0);
+    ASSERT_EQ(::chmod((base + "/room/w").constData(), 0777), 0);
+    ASSERT_EQ(::symlink((QByteArray("../").repeated(700) + base.sliced(1) + "/room/w").constData(),
+                        (base + "/room/w/up").constData()),
+              0);
     struct Case {
         const char* name;
         QByteArray workingFolder;
@@ -506,6 +521,7 @@ TEST(OutputFileTest, RelativePathsLeadWhereTheSystemTakesThem) {
     const Case cases[] = {
         {"a folder above that cannot be passed", base + "/closed/open", false, "n.txt", base + "/closed/open/n.txt"},
         {"a working folder deleted since", base + "/room/gone", true, "../up.txt", base + "/room/up.txt"},
+        {"links that climb above the root", base + "/room/w", false, "up/up/x.txt", base + "/room/w/x.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
