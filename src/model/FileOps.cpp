@@ -117,8 +117,6 @@ bool isPrivateGroupOf(gid_t gid, uid_t uid) {
     return !anotherAccountHasPrimaryGroupOnThisMachine(gid, uid);
 }
 
-
-
 [[noreturn]] void failAsTooLarge(const QString& path) {
     throw IoFailure(QStringLiteral("%1 (File too large to read)").arg(path));
 }
@@ -344,24 +342,31 @@ bool FileOps::anotherAccountHasPrimaryGroup(unsigned gid, unsigned uid, const st
     return false;
 }
 
+std::vector<FileOps::AccessEntry> FileOps::entriesOf(const QByteArray& acl) {
+    constexpr qsizetype HEADER = 4, ENTRY = 8;
+    std::vector<AccessEntry> entries;
+    for (qsizetype at = HEADER; at + ENTRY <= acl.size(); at += ENTRY) {
+        AccessEntry entry{};
+        std::memcpy(&entry.tag, acl.constData() + at, 2);
+        std::memcpy(&entry.permissions, acl.constData() + at + 2, 2);
+        std::memcpy(&entry.id, acl.constData() + at + 4, 4);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 bool FileOps::accessListLetsOthersWrite(const QByteArray& acl, unsigned uid,
                                         const std::function<bool(unsigned gid, unsigned uid)>& isPrivateGroup) {
-    // The kernel's form: a 4-byte version, then entries of a 2-byte tag, 2-byte permissions
-    // and a 4-byte id, all little-endian on the machines this runs on.
-    constexpr quint16 NAMED_USER = 0x02, NAMED_GROUP = 0x08, MASK = 0x10, WRITE = 0x02;
-    constexpr qsizetype HEADER = 4, ENTRY = 8;
+    constexpr quint16 WRITE = 0x02;
     bool maskLetsWrite = true;
     bool namedWriter = false;
-    for (qsizetype at = HEADER; at + ENTRY <= acl.size(); at += ENTRY) {
-        quint16 tag, permissions;
-        quint32 id;
-        std::memcpy(&tag, acl.constData() + at, 2);
-        std::memcpy(&permissions, acl.constData() + at + 2, 2);
-        std::memcpy(&id, acl.constData() + at + 4, 4);
-        const bool writes = permissions & WRITE;
-        if (tag == MASK)
+    for (const AccessEntry& entry : entriesOf(acl)) {
+        const bool writes = entry.permissions & WRITE;
+        if (entry.tag == AccessEntry::MASK)
             maskLetsWrite = writes;
-        else if (writes && ((tag == NAMED_USER && id != uid && id != 0) || (tag == NAMED_GROUP && !isPrivateGroup(id, uid))))
+        else if (writes
+                 && ((entry.tag == AccessEntry::USER && entry.id != uid && entry.id != 0)
+                     || (entry.tag == AccessEntry::GROUP && !isPrivateGroup(entry.id, uid))))
             namedWriter = true;
     }
     return namedWriter && maskLetsWrite;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct passwd;
 
@@ -97,6 +98,16 @@ public:
     // The raw access list of a path (links followed), or another such attribute: empty when
     // it has none or its file system keeps none, nothing when it cannot be read.
     static std::optional<QByteArray> accessListOf(const QByteArray& path, const char* attribute = ACCESS_LIST);
+    // An entry of a raw access list, and its kinds.
+    struct AccessEntry {
+        enum Tag : quint16 { OWNER = 0x01, USER = 0x02, OWNING_GROUP = 0x04, GROUP = 0x08, MASK = 0x10, OTHERS = 0x20 };
+        quint16 tag;
+        quint16 permissions; // 4 read, 2 write, 1 execute
+        quint32 id;          // of a named user or group
+    };
+    // The entries of a raw access list, in the kernel's form: a 4-byte version, then 8 bytes an
+    // entry (tag, permissions, id), in the machine's byte order.
+    static std::vector<AccessEntry> entriesOf(const QByteArray& acl);
     // Whether a folder's raw access list (system.posix_acl_access; empty: none) lets an
     // account other than uid (and root) write, or a group that is not uid's alone.
     static bool accessListLetsOthersWrite(const QByteArray& acl, unsigned uid,

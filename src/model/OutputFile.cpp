@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <deque>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -265,18 +264,16 @@ std::optional<unsigned> defaultAccessListMode(const QByteArray& folder) {
     const std::optional<QByteArray> acl = FileOps::accessListOf(folder, FileOps::DEFAULT_ACCESS_LIST);
     if (!acl || acl->isEmpty())
         return std::nullopt;
-    constexpr quint16 OWNER = 0x01, OWNING_GROUP = 0x04, MASK = 0x10, OTHERS = 0x20;
+    using Entry = FileOps::AccessEntry;
     unsigned owner = 0, group = 0, mask = 0, others = 0;
     bool masked = false;
-    for (qsizetype at = 4; at + 8 <= acl->size(); at += 8) {
-        quint16 tag, permissions;
-        std::memcpy(&tag, acl->constData() + at, 2);
-        std::memcpy(&permissions, acl->constData() + at + 2, 2);
-        switch (tag) {
-        case OWNER: owner = permissions & 7; break;
-        case OWNING_GROUP: group = permissions & 7; break;
-        case MASK: mask = permissions & 7, masked = true; break;
-        case OTHERS: others = permissions & 7; break;
+    for (const Entry& entry : FileOps::entriesOf(*acl)) {
+        const unsigned permissions = entry.permissions & 7;
+        switch (entry.tag) {
+        case Entry::OWNER: owner = permissions; break;
+        case Entry::OWNING_GROUP: group = permissions; break;
+        case Entry::MASK: mask = permissions, masked = true; break;
+        case Entry::OTHERS: others = permissions; break;
         default: break;
         }
     }

@@ -34,8 +34,12 @@ items() {
 }
 stored_list items >"$STICK/veskal-data.xml"
 chmod 666 "$STICK/veskal-data.xml"
-printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n</Options>' "$STICK" >"$ACCOUNT_DIR/veskal-options.xml"
-chown "$ACCOUNT:$ACCOUNT" "$ACCOUNT_DIR/veskal-options.xml"
+# use_data_directory DIR: the account's settings name DIR as the data directory.
+use_data_directory() {
+  printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n</Options>' "$1" >"$ACCOUNT_DIR/veskal-options.xml"
+  chown "$ACCOUNT:$ACCOUNT" "$ACCOUNT_DIR/veskal-options.xml"
+}
+use_data_directory "$STICK"
 # windows_titled PID TITLE: how many visible windows of the process have that title.
 windows_titled() {
   local n=0 id
@@ -73,16 +77,24 @@ grep -q "Renew passport" "$ACCOUNT_DIR/veskal-data-backup.xml" || fail "the back
 ls "$ACCOUNT_DIR"/veskal-data-*-*.xml >/dev/null 2>&1 && fail "a copy was kept: $(ls "$ACCOUNT_DIR")"
 grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "the file was refused"
 
+# run_and_quit WHAT DATA_FILE: a run as the account that starts without a box and is ended by
+# SIGTERM, leaving the whole list in the data file, which was not refused.
+run_and_quit() {
+  local what=$1 data=$2 pid
+  start_as_account
+  pid=$LAST_PID
+  wait_until 10 window_of "$pid" || fail "$what: window not shown"
+  wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "$what: workers not started"
+  visible_window "$pid" "Exception" >/dev/null && fail "$what: an error box"
+  kill -TERM "$pid"
+  wait_exit "$pid" 10 || fail "$what: did not end on SIGTERM"
+  [ "$(items_in "$data")" = 3 ] || fail "$what: the list was lost"
+  grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "$what: the file was refused"
+  return 0
+}
+
 # The file is the account's own now; a second run reads it again.
-start_as_account
-pid=$LAST_PID
-wait_until 10 window_of "$pid" || fail "second run: window not shown"
-wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "second run: workers not started"
-visible_window "$pid" "Exception" >/dev/null && fail "second run: an error box"
-kill -TERM "$pid"
-wait_exit "$pid" 10 || fail "second run: did not end on SIGTERM"
-[ "$(items_in "$DATA")" = 3 ] || fail "second run: the list was lost"
-grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "second run: the file was refused"
+run_and_quit "second run" "$DATA"
 
 # The same list on a real FUSE file system where every file and folder shows as yet another
 # id with mode 0777 (as sshfs without id mapping shows them): only the file system's kind
@@ -97,20 +109,11 @@ if command -v bindfs >/dev/null && bindfs --force-user=4399 --force-group=4399 -
   [ "$(stat -f -c %T "$FUSE")" = fuseblk ] || [ "$(stat -f -c %t "$FUSE")" = 65735546 ] ||
     fail "not a FUSE mount: $(stat -f -c '%T %t' "$FUSE")"
   [ "$(stat -c %u:%a "$FUSE/veskal-data.xml")" = 4399:777 ] || fail "the mount shows $(stat -c %u:%a "$FUSE/veskal-data.xml")"
-  printf '<Options>\n  <__dataDirectory>%s</__dataDirectory>\n</Options>' "$FUSE" >"$ACCOUNT_DIR/veskal-options.xml"
-  chown "$ACCOUNT:$ACCOUNT" "$ACCOUNT_DIR/veskal-options.xml"
+  use_data_directory "$FUSE"
   rm -f "$ACCOUNT_DIR/veskal-data-backup.xml"
   : >"$ACCOUNT_DIR/veskal-log.txt"
-  start_as_account
-  pid=$LAST_PID
-  wait_until 10 window_of "$pid" || fail "FUSE: window not shown"
-  wait_until 10 has_thread "$pid" '^Autosave Thread$' || fail "FUSE: workers not started"
-  visible_window "$pid" "Exception" >/dev/null && fail "FUSE: an error box"
-  kill -TERM "$pid"
-  wait_exit "$pid" 10 || fail "FUSE: did not end on SIGTERM"
-  [ "$(items_in "$FUSE/veskal-data.xml")" = 3 ] || fail "FUSE: the list was lost"
+  run_and_quit "FUSE" "$FUSE/veskal-data.xml"
   grep -q "Renew passport" "$ACCOUNT_DIR/veskal-data-backup.xml" || fail "FUSE: the list was not read"
-  grep -q "Cannot load data file" "$ACCOUNT_DIR/veskal-log.txt" && fail "FUSE: the file was refused"
   umount "$FUSE"
 else
   echo "FUSE part skipped: bindfs cannot mount here"

@@ -22,6 +22,39 @@
 
 using Permissions = OutputFile::Permissions;
 
+namespace {
+
+// How a write in a process of its own ended.
+enum Outcome { WRITTEN = 0, FAILED = 1, REFUSED = 3 };
+
+// Writes in a process of its own, which runs `prepare` first (as the test's account) and then
+// becomes the account `writer` (0: stays). REFUSED when the failure is one `isRefusal` picks.
+int writeInAProcessOfItsOwn(uid_t writer, const QString& chosen, const QByteArray& bytes, Permissions permissions,
+                            const std::function<bool(const QString&)>& isRefusal = {},
+                            const std::function<bool()>& prepare = {}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (prepare && !prepare())
+            ::_exit(4);
+        if (writer != 0 && (::setgid(writer) != 0 || ::setuid(writer) != 0))
+            ::_exit(2);
+        try {
+            OutputFile::write(chosen, bytes, FileOps::system(), permissions);
+        } catch (const IoFailure& failure) {
+            const QString message = failure.message().value_or("null");
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            ::_exit(isRefusal && isRefusal(message) ? REFUSED : FAILED);
+        }
+        ::_exit(WRITTEN);
+    }
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
 // Targets a document cannot go to: each fails at once, naming the chosen file and why, and
 // leaves nothing behind.
 TEST(OutputFileTest, HostileTargetsFailAtOnceWithTheirCause) {
@@ -321,24 +354,9 @@ TEST(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndAccessList) {
             continue;
         }
         const Ownership before = ownershipOf(file);
-        // Written by a process of its own, which may become the writing account.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (c.writer != 0 && (::setgid(c.writer) != 0 || ::setuid(c.writer) != 0))
-                ::_exit(2);
-            try {
-                OutputFile::write(chosen, "new", FileOps::system(), Permissions::PRIVATE);
-            } catch (const IoFailure& failure) {
-                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
-                ::_exit(failure.message() == FileOps::foreignMessage(chosen) ? 3 : 1);
-            }
-            ::_exit(0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 3) << "3: refused as another account's";
+        const auto asAnothers = [&chosen](const QString& message) { return message == FileOps::foreignMessage(chosen); };
+        EXPECT_EQ(writeInAProcessOfItsOwn(c.writer, chosen, "new", Permissions::PRIVATE, asAnothers),
+                  c.written ? WRITTEN : REFUSED);
         EXPECT_EQ(testsupport::readFile(file), c.written ? "new" : "old");
         const Ownership after = ownershipOf(file);
         EXPECT_EQ(after.owner, before.owner);
@@ -435,23 +453,9 @@ TEST(OutputFileTest, AnotherAccountsLinksInAFolderAllMayWriteToAreNotFollowed) {
         testsupport::writeFile(QFile::decodeName(home + "/secret"), "kept");
         ASSERT_EQ(::chown((home + "/secret").constData(), user, user), 0);
         const QString chosen = QFile::decodeName(c.arrange(shared, home));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(user) != 0 || ::setuid(user) != 0)
-                ::_exit(2);
-            try {
-                OutputFile::write(chosen, "the list", FileOps::system(), Permissions::PRIVATE);
-            } catch (const IoFailure& failure) {
-                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
-                ::_exit(failure.message()->contains(" (Belongs to another account, ") ? 3 : 1);
-            }
-            ::_exit(0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), c.refused ? 3 : 0) << "3: refused as another account's";
+        const auto asAnothers = [](const QString& message) { return message.contains(" (Belongs to another account, "); };
+        EXPECT_EQ(writeInAProcessOfItsOwn(user, chosen, "the list", Permissions::PRIVATE, asAnothers),
+                  c.refused ? REFUSED : WRITTEN);
         EXPECT_EQ(testsupport::readFile(QFile::decodeName(home + "/secret")), c.refused ? "kept" : "the list");
         ::unlink((shared + "/r\xE9port").constData()); // Qt cannot name it to clear it away
     }
@@ -525,26 +529,14 @@ TEST(OutputFileTest, RelativePathsLeadWhereTheSystemTakesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::chdir(c.workingFolder.constData()) != 0 || (c.removeIt && ::rmdir("../gone") != 0))
-                ::_exit(4);
-            // Then an ordinary account, which may not pass through the closed folder.
-            if (::geteuid() == 0 && (::setgid(4242) != 0 || ::setuid(4242) != 0))
-                ::_exit(2);
-            try {
-                OutputFile::write(QFile::decodeName(c.chosen), "written", FileOps::system(), Permissions::USUAL);
-            } catch (const IoFailure& failure) {
-                std::fprintf(stderr, "%s\n", qPrintable(failure.message().value_or("null")));
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // Moved to the working folder first, then an ordinary account, which may not pass
+        // through the closed folder.
+        const auto intoTheWorkingFolder = [&c] {
+            return ::chdir(c.workingFolder.constData()) == 0 && (!c.removeIt || ::rmdir("../gone") == 0);
+        };
+        EXPECT_EQ(writeInAProcessOfItsOwn(::geteuid() == 0 ? 4242 : 0, QFile::decodeName(c.chosen), "written",
+                                          Permissions::USUAL, {}, intoTheWorkingFolder),
+                  WRITTEN);
         EXPECT_EQ(testsupport::readFile(QFile::decodeName(c.written)), "written");
     }
 }
